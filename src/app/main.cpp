@@ -1,0 +1,2 @@
+// Entry point of the restaurant executable.
+int main() { return 0; }

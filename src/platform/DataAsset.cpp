@@ -1,0 +1,120 @@
+// The asset library: loading asset files and owning their assets.
+#include "platform/DataAsset.h"
+
+#include <map>
+
+#include "platform/DataFile.h"
+#include "platform/LoadContext.h"
+#include "platform/Registry.h"
+
+namespace eng {
+namespace {
+struct AssetState {
+  std::vector<std::unique_ptr<DataAsset>> all;
+  std::map<std::string, DataAsset*> byName;
+};
+AssetState& State() {
+  static AssetState s;
+  return s;
+}
+
+struct ParsedFile {
+  std::string file;
+  Json json;
+};
+
+// Loads several files as one batch: every asset of the batch exists before any field is
+// read, so assets may refer to each other across files.
+void LoadBatch(std::vector<ParsedFile>& files) {
+  struct Made {
+    DataAsset* asset;
+    const TypeInfo* type;
+    const Json* json;
+    std::string path;
+    const std::string* file;
+  };
+  std::vector<Made> made;
+  std::vector<std::unique_ptr<DataAsset>> created;
+  std::map<std::string, bool> namesInBatch;
+  for (ParsedFile& pf : files) {
+    LoadContext ctx(pf.file);
+    const Json& j = pf.json;
+    if (!j.is_object() || !j.contains("assets") || !j["assets"].is_array())
+      ctx.Fail("", "expected an object with an \"assets\" array");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (it.key() != "assets") ctx.Fail("/" + it.key(), "unknown key \"" + it.key() + "\"");
+    const Json& list = j["assets"];
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string path = "/assets/" + std::to_string(i);
+      const Json& a = list[i];
+      if (!a.is_object()) ctx.Fail(path, "expected an asset object");
+      if (!a.contains("type") || !a["type"].is_string()) ctx.Fail(path + "/type", "expected an asset type name");
+      if (!a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty())
+        ctx.Fail(path + "/name", "expected the asset's name");
+      const std::string tname = a["type"].get<std::string>(), name = a["name"].get<std::string>();
+      const TypeInfo* type = Registry::Get().Find(tname);
+      if (!type || type->kind != TypeInfo::Kind::Asset || !type->createObject)
+        ctx.Fail(path + "/type", "unknown asset type \"" + tname + "\"");
+      if (State().byName.count(name) || namesInBatch.count(name))
+        ctx.Fail(path + "/name", "an asset named \"" + name + "\" already exists");
+      namesInBatch[name] = true;
+      std::unique_ptr<Object> obj = type->createObject();
+      auto* asset = static_cast<DataAsset*>(obj.release());
+      asset->SetName(name);
+      created.emplace_back(asset);
+      made.push_back({asset, type, &a, path, &pf.file});
+    }
+  }
+  // Make the batch findable by name while fields are read.
+  for (auto& c : created) State().byName[c->GetName()] = c.get();
+  try {
+    for (const Made& m : made) {
+      LoadContext ctx(*m.file);
+      ReadObjectFields(*m.type, *m.asset, *m.json, ctx, m.path, {"type", "name"});
+      ctx.RunDeferred();
+    }
+  } catch (...) {
+    for (auto& c : created) State().byName.erase(c->GetName());
+    throw;
+  }
+  for (auto& c : created) State().all.push_back(std::move(c));
+  for (const Made& m : made) m.asset->OnEnable();
+}
+}  // namespace
+
+DataAsset* AssetLibrary::Add(std::unique_ptr<DataAsset> asset) {
+  DataAsset* raw = asset.get();
+  State().byName[raw->GetName()] = raw;
+  State().all.push_back(std::move(asset));
+  return raw;
+}
+
+DataAsset* AssetLibrary::Find(const std::string& name) {
+  auto it = State().byName.find(name);
+  return it == State().byName.end() ? nullptr : it->second;
+}
+
+void AssetLibrary::LoadFolder(const std::string& folder) {
+  std::vector<ParsedFile> files;
+  for (const std::string& f : ListJsonFiles(folder)) files.push_back({f, ParseJsonText(ReadTextFile(f), f)});
+  LoadBatch(files);
+}
+
+void AssetLibrary::LoadFile(const std::string& file) {
+  std::vector<ParsedFile> files{{file, ParseJsonText(ReadTextFile(file), file)}};
+  LoadBatch(files);
+}
+
+void AssetLibrary::LoadText(const std::string& text, const std::string& file) {
+  std::vector<ParsedFile> files{{file, ParseJsonText(text, file)}};
+  LoadBatch(files);
+}
+
+const std::vector<std::unique_ptr<DataAsset>>& AssetLibrary::All() { return State().all; }
+
+void AssetLibrary::ResetForTests() {
+  State().byName.clear();
+  State().all.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+// State shared by the readers of one data file: where errors point, how object paths
+// resolve, and work deferred until every object of the file exists.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/DataError.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Component;
+class TypeInfo;
+
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+  const std::string& file() const { return file_; }
+  [[noreturn]] void Fail(const std::string& jsonPath, const std::string& what) const {
+    throw DataError(file_, jsonPath, what);
+  }
+
+  // Object paths resolve from the roots of `scene`, or, when `root` is set, from that
+  // template root ("." names the root itself). "@Name" or "@Name/Child" names a template.
+  void SetScope(Scene* scene, GameObject* root) {
+    scene_ = scene;
+    root_ = root;
+  }
+  // The object whose components are being read ("" or "." in an event target).
+  void SetCurrentObject(GameObject* object) { current_ = object; }
+  GameObject* currentObject() const { return current_; }
+
+  // Defers work until every object exists; it runs in the scope (and with the current
+  // object) that was set when it was deferred.
+  void Defer(std::function<void()> fn) { deferred_.push_back({scene_, root_, current_, std::move(fn)}); }
+  // Sets the template root of every deferred entry made so far (a template's root exists
+  // only once its node has been built).
+  void SetRootOfDeferred(GameObject* root) {
+    for (Deferred& d : deferred_) d.root = root;
+  }
+  // Runs deferred work in the order it was added (more may be added while it runs).
+  void RunDeferred();
+
+  // Finds the object named by ref, or fails with the JSON path.
+  GameObject* ResolveObject(const std::string& ref, const std::string& jsonPath) const;
+  // The first component on `object` whose type is `type` or derives from it; fails when none.
+  Component* ResolveComponent(GameObject& object, const TypeInfo& type, const std::string& ref,
+                              const std::string& jsonPath) const;
+
+ private:
+  std::string file_;
+  Scene* scene_ = nullptr;
+  GameObject* root_ = nullptr;
+  GameObject* current_ = nullptr;
+  struct Deferred {
+    Scene* scene;
+    GameObject* root;
+    GameObject* current;
+    std::function<void()> fn;
+  };
+  std::vector<Deferred> deferred_;
+};
+
+}  // namespace eng

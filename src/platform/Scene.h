@@ -1,0 +1,102 @@
+// A tree of scene objects with the per-frame lists of their enabled components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace eng {
+
+// A scene owns its objects. The active scene is the one the frame loop runs; a second,
+// never-running scene holds the loaded templates.
+class Scene {
+ public:
+  explicit Scene(std::string name = "Scene", bool runsHooks = true);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  bool runsHooks() const { return runsHooks_; }
+
+  // The scene the frame loop runs (and that Singleton searches). May be null.
+  static Scene* Active();
+  static void SetActive(Scene* scene);
+
+  // Creates an active object (under parent, or at the root); its hooks run at once.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Creates an object whose hooks are held back until Activate(root) is called on the
+  // root of the tree being built. Used by the loaders and by Instantiate.
+  GameObject* CreateObjectForBuild(std::string name, Transform* parent);
+  // Ends the build of a tree made with CreateObjectForBuild: creation and enable hooks
+  // run in tree order.
+  void FinishBuild(GameObject& root);
+
+  // Marks for destruction at the end of the frame (the object's subtree with it).
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Frees everything marked for destruction: disable and destroy hooks, then memory.
+  void FlushDestroyed();
+  // Destroys every object now (scene unload).
+  void Clear();
+
+  const std::vector<Transform*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  // Looks up an object by a slash-separated path from the root ("Restaurant/Area1").
+  GameObject* Find(const std::string& path) const;
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Transform* r : roots_)
+      if (T* t = r->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    for (Transform* r : roots_) r->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
+
+  RoutineScheduler& routines() { return routines_; }
+
+  // Frame loop steps.
+  void RunStarts();
+  void RunPhysicsStep();
+  void RunFrame();
+  void RunLateFrame();
+  size_t enabledComponentCount() const { return enabledCount_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  void RefreshActivation(GameObject& object);
+  void UpdateComponentState(Component& c);
+  void AddRoot(Transform& t);
+  void RemoveRoot(Transform& t);
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void MarkDestroyPending(GameObject& object);
+  void CompactTickList();
+  GameObject* NewObject(std::string name, Transform* parent, bool constructing);
+
+  std::string name_;
+  bool runsHooks_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> ticking_;
+  size_t enabledCount_ = 0;
+  bool tickHoles_ = false;
+  int iterating_ = 0;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startScratch_;
+  std::vector<Ref<GameObject>> pendingObjects_;
+  std::vector<Ref<Component>> pendingComponents_;
+  std::vector<Ref<GameObject>> destroyScratch_;
+  RoutineScheduler routines_;
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// Scene files: building every object, resolving references, then running hooks.
+#include "platform/SceneLoader.h"
+
+#include "platform/DataFile.h"
+#include "platform/LoadContext.h"
+#include "platform/Scene.h"
+
+namespace eng {
+
+void SceneLoader::LoadFile(const std::string& path, Scene& scene) { LoadText(ReadTextFile(path), path, scene); }
+
+void SceneLoader::LoadText(const std::string& text, const std::string& file, Scene& scene) {
+  const Json j = ParseJsonText(text, file);
+  LoadContext ctx(file);
+  if (!j.is_object()) ctx.Fail("", "expected a scene object with \"objects\"");
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "name" && it.key() != "objects")
+      ctx.Fail("/" + it.key(), "unknown key \"" + it.key() + "\" (expected name, objects)");
+  if (!j.contains("objects") || !j["objects"].is_array()) ctx.Fail("/objects", "expected an array of objects");
+  ctx.SetScope(&scene, nullptr);
+  std::vector<GameObject*> roots;
+  try {
+    const Json& objects = j["objects"];
+    for (size_t i = 0; i < objects.size(); ++i)
+      roots.push_back(BuildObjectNode(objects[i], scene, nullptr, ctx, "/objects/" + std::to_string(i)));
+    ctx.RunDeferred();
+  } catch (...) {
+    scene.Clear();
+    throw;
+  }
+  for (GameObject* r : roots) scene.FinishBuild(*r);
+}
+
+}  // namespace eng
