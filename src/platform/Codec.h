@@ -37,6 +37,18 @@ struct EnumInfo {
 template <class T, class Enable = void>
 struct Codec;
 
+// Class types with a codec of their own; every other class type is read as a record.
+template <class T>
+struct HasOwnCodec : std::false_type {};
+template <class T>
+struct HasOwnCodec<Ref<T>> : std::true_type {};
+template <class T>
+struct HasOwnCodec<std::vector<T>> : std::true_type {};
+template <class T>
+struct HasOwnCodec<std::shared_ptr<T>> : std::true_type {};
+template <class... A>
+struct HasOwnCodec<AuthoredEvent<A...>> : std::true_type {};
+
 template <>
 struct Codec<bool> {
   static std::string Expected() { return "a boolean"; }
@@ -269,7 +281,7 @@ void ReadRecordFields(const TypeInfo& type, void* self, const Json& j, LoadConte
 void RemapRecordFields(const TypeInfo& type, void* self, const RemapTable& table);
 
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T>>> {
+struct Codec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && !HasOwnCodec<T>::value>> {
   static std::string Expected() { return "an object"; }
   static const TypeInfo& Info() {
     const TypeInfo* ti = FindTypeInfo(typeid(T));

@@ -162,8 +162,5 @@ void ReadAuthoredEvent(const Json& j, AuthoredEventBase& out, LoadContext& ctx, 
   }
 }
 
-void RegisterEngineTypes(Registry& registry) {
-  registry.Builtin<GameObject>("GameObject", TypeInfo::Kind::GameObject).Op("SetActive", &GameObject::SetActive);
-}
 
 }  // namespace eng

@@ -140,8 +140,10 @@ class TypeBuilder {
     return *this;
   }
 
-  template <class M>
-  TypeBuilder& Field(const std::string& name, M C::*member) {
+  // A field declared by C or by one of its (unregistered) C++ bases.
+  template <class M, class B>
+  TypeBuilder& Field(const std::string& name, M B::*member) {
+    static_assert(std::is_base_of_v<B, C>);
     FieldInfo f;
     f.name = name;
     f.read = [member](void* self, const Json& j, LoadContext& ctx, const std::string& path) {

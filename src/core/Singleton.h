@@ -1,0 +1,40 @@
+// Single-instance access to a manager component through its type.
+#pragma once
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+// Base of the single-instance components: `RestaurantManager::Instance()`.
+template <class T>
+class Singleton : public eng::Component {
+ public:
+  // 1. An empty or destroyed stored instance is replaced by an active component of type T
+  //    found in the loaded scene.
+  // 2. When none is found, a new scene object named after the type receives a new T.
+  // 3. The stored instance is returned; it stays in use until it is destroyed.
+  static T* Instance() {
+    if (!m_instance) {
+      eng::Scene* scene = eng::Scene::Active();
+      ENG_ASSERT(scene != nullptr, "Singleton::Instance needs an active scene");
+      T* found = scene->FindObjectOfType<T>();
+      if (!found) {
+        eng::GameObject* o = scene->CreateObject(TypeName());
+        found = o->AddComponent<T>();
+      }
+      m_instance = found;
+    }
+    return m_instance.Get();
+  }
+
+  // The name of the object made by step 2: the type's registered name.
+  static std::string TypeName() {
+    const eng::TypeInfo* t = eng::Registry::Get().Of<T>();
+    return t ? t->name : std::string(typeid(T).name());
+  }
+
+ private:
+  static inline eng::Ref<T> m_instance;
+};

@@ -1,0 +1,204 @@
+// Scene objects, component hooks, references, search, re-parenting and destruction.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+class Recorder : public eng::Component {
+ public:
+  void OnCreate() override { Add("create"); }
+  void OnEnable() override { Add("enable"); }
+  void OnStart() override { Add("start"); }
+  void OnPhysicsStep() override { Add("physics"); }
+  void OnFrame() override { Add("frame"); }
+  void OnLateFrame() override { Add("late"); }
+  void OnDisable() override { Add("disable"); }
+  void OnDestroy() override { Add("destroy"); }
+  std::string tag;
+
+ private:
+  void Add(const char* what) {
+    if (g_log) g_log->push_back(tag.empty() ? what : tag + ":" + what);
+  }
+};
+
+class Marker : public eng::Component {};
+
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Time::ResetForTests();
+    eng::Engine::ResetForTests();
+    g_log = &log;
+    eng::Scene::SetActive(&scene);
+  }
+  void TearDown() override {
+    scene.Clear();
+    g_log = nullptr;
+  }
+  void Step(float dt = 0.02f) { eng::Engine::Step(scene, dt, false); }
+  std::vector<std::string> log;
+  eng::Scene scene{"test"};
+};
+
+TEST_F(ObjectModel, HooksRunInOrderOverALife) {
+  eng::GameObject* o = scene.CreateObject("A");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable"}));
+  log.clear();
+  Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "frame", "late"}))
+      << "the physics hook runs only after the first-frame hook";
+  log.clear();
+  Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"physics", "frame", "late"}));
+  log.clear();
+  o->SetActive(false);
+  Step();
+  o->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"disable", "enable"})) << "creation and start happen once";
+  log.clear();
+  scene.Destroy(o);
+  EXPECT_TRUE(log.empty()) << "destruction is deferred to the end of the frame";
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"physics", "frame", "late", "disable", "destroy"}));
+}
+
+TEST_F(ObjectModel, ComponentOnInactiveObjectWaitsForActivation) {
+  eng::GameObject* parent = scene.CreateObject("P");
+  parent->SetActive(false);
+  eng::GameObject* child = scene.CreateObject("C", &parent->transform());
+  child->AddComponent<Recorder>();
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_TRUE(child->activeInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable"}));
+}
+
+TEST_F(ObjectModel, DisabledComponentIsCreatedButNotEnabled) {
+  eng::GameObject* o = scene.CreateObject("A");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  r->SetEnabled(false);
+  o->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"create"}));
+  r->SetEnabled(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable"}));
+}
+
+TEST_F(ObjectModel, ReferencesReadEmptyOnceTheTargetIsFreed) {
+  eng::GameObject* o = scene.CreateObject("A");
+  eng::Ref<eng::GameObject> ref(o);
+  eng::Ref<Marker> cref(o->AddComponent<Marker>());
+  eng::Ref<eng::Transform> tref(&o->transform());
+  scene.Destroy(o);
+  EXPECT_TRUE(ref) << "still alive until the end of the frame";
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(cref);
+  EXPECT_FALSE(tref);
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(ObjectModel, DestroyingAComponentLeavesTheObject) {
+  eng::GameObject* o = scene.CreateObject("A");
+  auto* r = o->AddComponent<Recorder>();
+  eng::Ref<Recorder> ref(r);
+  scene.Destroy(r);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr) << "a component marked for destruction is not found";
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(o->IsAlive());
+}
+
+TEST_F(ObjectModel, SearchInChildrenParentsAndScene) {
+  eng::GameObject* root = scene.CreateObject("Root");
+  eng::GameObject* mid = scene.CreateObject("Mid", &root->transform());
+  eng::GameObject* leaf = scene.CreateObject("Leaf", &mid->transform());
+  auto* m = leaf->AddComponent<Marker>();
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), m);
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), m);
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), m);
+  EXPECT_EQ(scene.Find("Root/Mid/Leaf"), leaf);
+  EXPECT_EQ(scene.Find("Root/Nope"), nullptr);
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(true), m);
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), nullptr);
+  auto* top = root->AddComponent<Marker>();
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(true), m) << "the object itself first";
+  EXPECT_EQ(mid->GetComponentInParent<Marker>(true), top);
+}
+
+TEST_F(ObjectModel, ReparentingKeepsOrReplacesTheWorldPose) {
+  eng::GameObject* a = scene.CreateObject("A");
+  a->transform().SetPosition({10, 0, 0});
+  a->transform().SetEulerAngles({0, 90, 0});
+  a->transform().SetLocalScale(glm::vec3(2));
+  eng::GameObject* b = scene.CreateObject("B");
+  b->transform().SetPosition({1, 2, 3});
+
+  b->transform().SetParent(&a->transform(), true);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform().position(), glm::vec3(1, 2, 3), 1e-4f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform().lossyScale(), glm::vec3(1), 1e-4f)));
+
+  eng::GameObject* c = scene.CreateObject("C");
+  c->transform().SetLocalPosition({1, 0, 0});
+  c->transform().SetParent(&a->transform(), false);
+  // local (1,0,0) under a yaw of 90 degrees and scale 2 lands at (10,0,-2).
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(c->transform().position(), glm::vec3(10, 0, -2), 1e-4f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a->transform().forward(), glm::vec3(1, 0, 0), 1e-4f)));
+
+  c->transform().SetParent(nullptr, true);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(c->transform().position(), glm::vec3(10, 0, -2), 1e-4f)));
+  EXPECT_EQ(scene.roots().size(), 2u);
+}
+
+TEST_F(ObjectModel, ReparentingUnderAnInactiveParentDeactivates) {
+  eng::GameObject* off = scene.CreateObject("Off");
+  off->SetActive(false);
+  eng::GameObject* o = scene.CreateObject("O");
+  o->AddComponent<Recorder>();
+  log.clear();
+  o->transform().SetParent(&off->transform());
+  EXPECT_FALSE(o->activeInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"disable"}));
+}
+
+TEST_F(ObjectModel, ComponentEnabledDuringAFrameStartsOnTheNextFrame) {
+  class Enabler : public eng::Component {
+   public:
+    eng::GameObject* target = nullptr;
+    void OnFrame() override {
+      if (target && !target->activeSelf()) target->SetActive(true);
+    }
+  };
+  eng::GameObject* late = scene.CreateObject("Late");
+  late->SetActive(false);
+  late->AddComponent<Recorder>()->tag = "late";
+  scene.CreateObject("E")->AddComponent<Enabler>()->target = late;
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"late:create", "late:enable"}));
+  log.clear();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"late:start", "late:frame", "late:late"}));
+}
+
+TEST(Euler, RoundTripsThroughQuaternions) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 0}, {10, 200, 5}, {60, 0, 20}};
+  for (const glm::vec3& e : cases) {
+    const glm::quat q = eng::QuatFromEuler(e);
+    const glm::quat back = eng::QuatFromEuler(eng::EulerFromQuat(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+}  // namespace
