@@ -1,0 +1,76 @@
+// Frame-loop benchmarks: one frame of a scene with 1,000 active objects, each with one
+// ticking component, and the heap allocations a steady-state frame makes (expected: 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counting allocator for this benchmark program.
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Spins its object and bobs it with a routine, so frames exercise hooks, transforms and routines.
+class Spinner : public eng::Component {
+ public:
+  float angle = 0;
+  void OnStart() override { StartRoutine(Bob()); }
+  void OnFrame() override {
+    angle += 90.f * eng::Time::deltaTime();
+    transform().SetLocalEulerAngles({0, angle, 0});
+  }
+  eng::Routine Bob() {
+    for (;;) {
+      co_await eng::WaitSeconds(0.25);
+      const glm::vec3 p = transform().localPosition();
+      transform().SetLocalPosition({p.x, p.y > 0 ? 0.f : 0.1f, p.z});
+    }
+  }
+};
+
+void BM_Frame_1000Objects(benchmark::State& state) {
+  eng::Time::ResetForTests();
+  eng::Scene scene("bench");
+  eng::Scene::SetActive(&scene);
+  for (int i = 0; i < 1000; ++i) {
+    eng::GameObject* o = scene.CreateObject("Spinner");
+    o->transform().SetLocalPosition({static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});
+    o->AddComponent<Spinner>();
+  }
+  for (int i = 0; i < 120; ++i) eng::Engine::Step(scene, 1.f / 60.f, false);  // warm up
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    eng::Engine::Step(scene, 1.f / 60.f, false);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+  state.counters["objects"] = 1000;
+  scene.Clear();
+}
+BENCHMARK(BM_Frame_1000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
