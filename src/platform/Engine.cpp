@@ -8,12 +8,12 @@
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 
 namespace eng {
 namespace {
 struct EngineState {
   std::vector<EngineSystem*> systems;
-  Engine::FrameCallback tweens = nullptr;
   double physicsAccumulator = 0.0;
 };
 EngineState& State() {
@@ -38,8 +38,6 @@ void Engine::RemoveSystem(EngineSystem* system) {
 
 const std::vector<EngineSystem*>& Engine::Systems() { return State().systems; }
 
-void Engine::SetTweenUpdate(FrameCallback fn) { State().tweens = fn; }
-
 void Engine::Step(Scene& scene, float rawDelta, bool render) {
   EngineState& s = State();
   Scene::SetActive(&scene);
@@ -63,7 +61,7 @@ void Engine::Step(Scene& scene, float rawDelta, bool render) {
   scene.RunFrame();
   for (EngineSystem* sys : s.systems) sys->OnAfterFrame();
   scene.routines().ResumeFrame();
-  if (s.tweens) s.tweens(Time::deltaTime(), Time::unscaledDeltaTime());
+  Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
 
   scene.RunLateFrame();
   for (EngineSystem* sys : s.systems) sys->OnLateFrame();
@@ -79,6 +77,7 @@ void Engine::Step(Scene& scene, float rawDelta, bool render) {
 
 void Engine::UnloadScene(Scene& scene) {
   for (EngineSystem* sys : State().systems) sys->OnSceneUnload();
+  Tweens::KillEverything();
   scene.Clear();
 }
 

@@ -28,17 +28,13 @@ class Engine {
   static void RemoveSystem(EngineSystem* system);
   static const std::vector<EngineSystem*>& Systems();
 
-  // Called after routines in step 5 (the tween library registers itself here).
-  using FrameCallback = void (*)(float scaledDelta, float unscaledDelta);
-  static void SetTweenUpdate(FrameCallback fn);
-
   // Runs one frame of `scene`, `rawDelta` seconds after the previous one:
   //   1 input            2 physics steps (fixed 0.02 s, at most 8 per frame)
   //   3 first-frame hooks 4 frame hooks   5 routines, then tweens
   //   6 late-frame hooks  7 render        8 deferred destruction, preferences, analytics
   static void Step(Scene& scene, float rawDelta, bool render = true);
 
-  // Notifies systems and clears the scene.
+  // Notifies systems, kills every tween and clears the scene.
   static void UnloadScene(Scene& scene);
 
   static void ResetForTests();

@@ -1,13 +1,15 @@
 // Small process-wide switches: haptics flag, audio volume, target frame rate, scene-reload request.
 #include "platform/Services.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace eng {
 namespace {
 
 bool gHapticsEnabled = true;
-float gVolume = 1.f;
+// Read by the audio thread, written by the main thread.
+std::atomic<float> gVolume{1.f};
 int gTargetFrameRate = Application::kDefaultFrameRate;
 bool gReloadRequested = false;
 
