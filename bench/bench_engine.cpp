@@ -16,13 +16,17 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
-// Counting allocator for this benchmark program.
-void* operator new(std::size_t size) {
+namespace {
+void* CountedAlloc(std::size_t size) {
   ++g_allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+}  // namespace
+
+// Counting allocator for this benchmark program.
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -48,13 +48,17 @@ void LoadBatch(std::vector<ParsedFile>& files) {
       const std::string path = "/assets/" + std::to_string(i);
       const Json& a = list[i];
       if (!a.is_object()) ctx.Fail(path, "expected an asset object");
-      if (!a.contains("type") || !a["type"].is_string()) ctx.Fail(path + "/type", "expected an asset type name");
-      if (!a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty())
-        ctx.Fail(path + "/name", "expected the asset's name");
-      const std::string tname = a["type"].get<std::string>(), name = a["name"].get<std::string>();
+      // "$type" and "$name" stand in for the keys when the asset has fields of those names.
+      const char* typeKey = a.contains("$type") ? "$type" : "type";
+      const char* nameKey = a.contains("$name") ? "$name" : "name";
+      if (!a.contains(typeKey) || !a[typeKey].is_string())
+        ctx.Fail(path + "/" + typeKey, "expected an asset type name");
+      if (!a.contains(nameKey) || !a[nameKey].is_string() || a[nameKey].get<std::string>().empty())
+        ctx.Fail(path + "/" + nameKey, "expected the asset's name");
+      const std::string tname = a[typeKey].get<std::string>(), name = a[nameKey].get<std::string>();
       const TypeInfo* type = Registry::Get().Find(tname);
       if (!type || type->kind != TypeInfo::Kind::Asset || !type->createObject)
-        ctx.Fail(path + "/type", "unknown asset type \"" + tname + "\"");
+        ctx.Fail(path + "/" + typeKey, "unknown asset type \"" + tname + "\"");
       if (State().byName.count(name) || namesInBatch.count(name))
         ctx.Fail(path + "/name", "an asset named \"" + name + "\" already exists");
       namesInBatch[name] = true;
@@ -70,7 +74,9 @@ void LoadBatch(std::vector<ParsedFile>& files) {
   try {
     for (const Made& m : made) {
       LoadContext ctx(*m.file);
-      ReadObjectFields(*m.type, *m.asset, *m.json, ctx, m.path, {"type", "name"});
+      const char* typeKey = m.json->contains("$type") ? "$type" : "type";
+      const char* nameKey = m.json->contains("$name") ? "$name" : "name";
+      ReadObjectFields(*m.type, *m.asset, *m.json, ctx, m.path, {typeKey, nameKey});
       ctx.RunDeferred();
     }
   } catch (...) {

@@ -127,13 +127,16 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
       const std::string cp = path + "/components/" + std::to_string(i);
       const Json& cj = comps[i];
       if (!cj.is_object()) ctx.Fail(cp, "expected a component object, got " + JsonKindName(cj));
-      if (!cj.contains("type") || !cj["type"].is_string()) ctx.Fail(cp + "/type", "expected a component type name");
-      const std::string tname = cj["type"].get<std::string>();
+      // "$type" names the component type when the type has a field called "type".
+      const char* typeKey = cj.contains("$type") ? "$type" : "type";
+      if (!cj.contains(typeKey) || !cj[typeKey].is_string())
+        ctx.Fail(cp + "/" + typeKey, "expected a component type name");
+      const std::string tname = cj[typeKey].get<std::string>();
       const TypeInfo* type = Registry::Get().Find(tname);
-      if (!type || type->kind != TypeInfo::Kind::Component) ctx.Fail(cp + "/type", "unknown component type \"" + tname + "\"");
+      if (!type || type->kind != TypeInfo::Kind::Component) ctx.Fail(cp + "/" + typeKey, "unknown component type \"" + tname + "\"");
       Component* c = fromTemplate ? FindExactComponent(*o, *type) : nullptr;
       if (!c) {
-        if (!type->createObject) ctx.Fail(cp + "/type", "component type \"" + tname + "\" cannot be created from data");
+        if (!type->createObject) ctx.Fail(cp + "/" + typeKey, "component type \"" + tname + "\" cannot be created from data");
         std::unique_ptr<Object> made = type->createObject();
         c = o->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
       }
@@ -143,7 +146,7 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
         Codec<bool>::Read(cj["enabled"], en, ctx, cp + "/enabled");
         c->SetEnabled(en);
       }
-      ReadObjectFields(*type, *c, cj, ctx, cp, {"type", "enabled"});
+      ReadObjectFields(*type, *c, cj, ctx, cp, {typeKey, "enabled"});
     }
   }
   if (node.contains("children")) {

@@ -204,6 +204,7 @@ void Prefs::MoveAside(const std::string& reason) {
     Log::Error("Preferences file " + path_ + " " + reason + "; could not move it aside (" +
                std::strerror(errno) + "), starting empty");
   }
+  dirty_ = true;  // the next flush writes a good (empty) file in its place
 }
 
 void Prefs::OpenInMemory() {

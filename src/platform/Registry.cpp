@@ -11,7 +11,6 @@ Registry& Registry::Get() {
 }
 
 TypeInfo& Registry::Add(const std::string& name, std::type_index type, TypeInfo::Kind kind) {
-  if (auto it = byType_.find(type); it != byType_.end()) return *it->second;  // registered twice: keep one
   ENG_ASSERT(byName_.find(name) == byName_.end(), "two registered types share a name");
   auto t = std::make_unique<TypeInfo>();
   t->name = name;
@@ -81,7 +80,7 @@ void ReadFieldsOf(const TypeInfo& type, void* self, const Json& j, LoadContext& 
 }  // namespace
 
 void ReadRecordFields(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx, const std::string& path) {
-  ReadFieldsOf(type, self, j, ctx, path, {"type"});
+  ReadFieldsOf(type, self, j, ctx, path, {j.is_object() && j.contains("$type") ? "$type" : "type"});
 }
 
 void RemapRecordFields(const TypeInfo& type, void* self, const RemapTable& table) {
@@ -98,11 +97,13 @@ void ReadObjectFields(const TypeInfo& type, Object& object, const Json& j, LoadC
 std::shared_ptr<void> CreateRecordFromJson(const TypeInfo& base, const Json& j, LoadContext& ctx,
                                            const std::string& path, const TypeInfo** created) {
   if (!j.is_object()) ctx.Fail(path, "expected an object with a \"type\", got " + JsonKindName(j));
-  if (!j.contains("type") || !j["type"].is_string()) ctx.Fail(path + "/type", "expected the name of a " + base.name + " type");
-  const std::string name = j["type"].get<std::string>();
+  const char* typeKey = j.contains("$type") ? "$type" : "type";
+  if (!j.contains(typeKey) || !j[typeKey].is_string())
+    ctx.Fail(path + "/" + typeKey, "expected the name of a " + base.name + " type");
+  const std::string name = j[typeKey].get<std::string>();
   const TypeInfo* t = Registry::Get().Find(name);
   if (!t || t->kind != TypeInfo::Kind::Record || !t->IsA(base) || !t->createRecord)
-    ctx.Fail(path + "/type", "unknown " + base.name + " type \"" + name + "\"");
+    ctx.Fail(path + "/" + typeKey, "unknown " + base.name + " type \"" + name + "\"");
   std::shared_ptr<void> p = t->createRecord();
   ReadRecordFields(*t, p.get(), j, ctx, path);
   *created = t;

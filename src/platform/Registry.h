@@ -237,6 +237,12 @@ class TypeBuilder {
 
 template <class C>
 TypeBuilder<C> Registry::Make(const std::string& name, TypeInfo::Kind kind) {
+  if (Find(typeid(C))) {
+    // Registered before (a second registration pass): further declarations go nowhere.
+    static TypeInfo discarded;
+    discarded = TypeInfo{};
+    return TypeBuilder<C>(discarded);
+  }
   TypeInfo& t = Add(name, typeid(C), kind);
   if constexpr (std::is_base_of_v<Object, C>) {
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)

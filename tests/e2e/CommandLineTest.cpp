@@ -19,7 +19,7 @@ struct RunResult {
   std::string out;  // standard output and error together
 };
 
-RunResult Run(const std::string& args) {
+RunResult RunGame(const std::string& args) {
   RunResult r;
   const std::string cmd = std::string(RESTAURANT_BINARY) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -50,7 +50,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, HeadlessRunPrintsStatistics) {
-  const RunResult r = Run("--headless --fresh --frames 600 --dt 0.0166667 --stats -");
+  const RunResult r = RunGame("--headless --fresh --frames 600 --dt 0.0166667 --stats -");
   ASSERT_EQ(r.status, 0) << r.out;
   const size_t brace = r.out.find('{');
   ASSERT_NE(brace, std::string::npos) << r.out;
@@ -63,10 +63,10 @@ TEST_F(Cli, HeadlessRunPrintsStatistics) {
 
 TEST_F(Cli, BadArgumentsExitWithStatus2) {
   for (const char* args : {"--frames -3", "--dt 0", "--size 10", "--nope", "--scene"}) {
-    const RunResult r = Run(std::string("--headless ") + args);
+    const RunResult r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
   }
-  EXPECT_EQ(Run("--help").status, 0);
+  EXPECT_EQ(RunGame("--help").status, 0);
 }
 
 TEST_F(Cli, BrokenSceneFilesExitWithStatus2AndNameFileAndPath) {
@@ -81,7 +81,7 @@ TEST_F(Cli, BrokenSceneFilesExitWithStatus2AndNameFileAndPath) {
   };
   for (const Case& c : cases) {
     const std::string scene = Write("bad.json", c.text);
-    const RunResult r = Run("--headless --fresh --frames 5 --scene " + scene);
+    const RunResult r = RunGame("--headless --fresh --frames 5 --scene " + scene);
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find(scene), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.fragment), std::string::npos) << r.out;
@@ -93,7 +93,7 @@ TEST_F(Cli, BrokenPreferenceFileIsKeptAsideAndAGoodOneWritten) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string prefs = Write("prefs.json", garbage);
-    const RunResult r = Run("--headless --frames 30 --prefs " + prefs);
+    const RunResult r = RunGame("--headless --frames 30 --prefs " + prefs);
     ASSERT_EQ(r.status, 0) << r.out;
     bool keptAside = false;
     for (const auto& e : fs::directory_iterator(dir))
@@ -102,7 +102,7 @@ TEST_F(Cli, BrokenPreferenceFileIsKeptAsideAndAGoodOneWritten) {
     std::ifstream in(prefs);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_NO_THROW((void)nlohmann::json::parse(ss.str())) << "a good file is saved in its place";
+    EXPECT_TRUE(nlohmann::json::accept(ss.str())) << "a good file is saved in its place";
   }
 }
 

@@ -1,0 +1,45 @@
+// The money store: loads, persists, adds, tests and spends the money balance.
+#pragma once
+
+#include <string>
+
+#include "core/DataBank.h"
+#include "core/Singleton.h"
+#include "platform/Registry.h"
+#include "platform/TextLabel.h"
+
+// Mirrors the MoneyData value into the HUD counter and the preference key "valuemoney".
+// The balance is loaded on the first frame; from then on every change of the value, by any
+// writer (the unlock pads write MoneyData directly), is saved within the same call.
+class MoneyManager : public Singleton<MoneyManager> {
+ public:
+  static void Describe(eng::TypeBuilder<MoneyManager>& t);
+
+  // Preference key of the balance (float).
+  static constexpr const char* kPrefKey = "valuemoney";
+
+  eng::Ref<MoneyData> moneyData;       // the balance; shared with the unlock pads
+  eng::Ref<eng::TextLabel> valueText;  // the HUD counter; optional
+  float lastValue = 0.f;               // the value the counter showed before the latest change
+
+  // Change handler of the balance: counter text (whole units, truncated), then the save.
+  void SetValue(float value);
+  // money <- money + value; no sign check.
+  void AddMoney(float value);
+  // value <= money.
+  bool HasMoney(float value);
+  // When value <= money, spends it and returns true; otherwise changes nothing.
+  bool HasMoneyThenSpend(float value);
+
+  // The nearest multiple of 100, exact halves to the even hundred (1050 -> 1000, 1150 -> 1200).
+  static float RoundToHundred(float value);
+  // value / 1000 in the default float text, then "k": 1200 -> "1.2k".
+  static std::string ConvertToStringK(float value);
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  TypedHandler<float> Handler() { return TypedHandler<float>::Bind(this, &MoneyManager::SetValue); }
+  bool subscribed_ = false;
+};

@@ -1,0 +1,46 @@
+// The settings screen's two switches, sound and haptics, stored in the preference store.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Registry.h"
+#include "settings/SettingsData.h"
+
+// The switches are read once, on creation, and stored at every press. The two icons use the
+// colours in opposite senses: the haptic icon shows onColor while haptics are on, the sound
+// icon is a mute indicator that shows onColor while the sound is muted.
+class SettingsPanel : public eng::Component {
+ public:
+  static void Describe(eng::TypeBuilder<SettingsPanel>& t);
+
+  // Preference keys (int, 1 on, 0 off; written as 1 when first missing).
+  static constexpr const char* kHapticKey = "haptic";
+  static constexpr const char* kSoundKey = "sound";
+
+  eng::Ref<SettingsData> settingsData;
+  eng::Ref<eng::GameObject> debugConsoleButton;  // optional; shown exactly when debugMode is set
+  glm::vec4 offColor{1.f, 1.f, 1.f, 1.f};
+  glm::vec4 onColor{1.f, 1.f, 1.f, 1.f};
+  eng::Ref<eng::Image> hapticImage;          // the haptic button's icon
+  eng::Ref<eng::Transform> hapticTransform;  // authored; not used by the panel
+  eng::Ref<eng::Image> soundImage;           // the sound button's icon
+  eng::Ref<eng::Transform> soundTransform;   // authored; not used by the panel
+  eng::Ref<eng::GameObject> popup;           // the buttons' sound object; not used by the panel
+  int hapticSetting = 0;                     // mirror of "haptic"
+  int sound = 0;                             // mirror of "sound"
+  bool soundMute = false;                    // true while the sound is muted
+
+  // Loads both switches (writing 1 for a missing key) and applies them to the platform and icons.
+  void GetPrefs();
+  // Flips the haptics plug-in's switch and stores it.
+  void TOGGLE_HAPTIC();
+  // Flips the mute state: global volume 0 or 1, stored.
+  void TOGGLE_SOUND();
+
+  void OnCreate() override;
+
+ private:
+  void ColorIcon(const eng::Ref<eng::Image>& icon, const glm::vec4& color);
+};
