@@ -14,13 +14,16 @@ std::string FloatToText(float value) {
   // scientific notation when the exponent is below -4 or at least 7.
   char buffer[32];
   const int n = std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-  std::string text(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  if (n <= 0) return "0";
   // A program that switched LC_NUMERIC would get its own separator from printf.
   const char* point = std::localeconv()->decimal_point;
-  const size_t pointLength = point ? std::strlen(point) : 0;
-  if (pointLength > 0 && std::strcmp(point, ".") != 0) {
-    const size_t at = text.find(point);
-    if (at != std::string::npos) text.replace(at, pointLength, ".");
+  if (point && *point && std::strcmp(point, ".") != 0) {
+    if (const char* at = std::strstr(buffer, point)) {
+      std::string text(buffer, static_cast<size_t>(at - buffer));
+      text += '.';
+      text += at + std::strlen(point);
+      return text;
+    }
   }
-  return text;
+  return std::string(buffer, static_cast<size_t>(n));
 }
