@@ -119,8 +119,11 @@ int RunApp(const CommandLine& options) {
 
   eng::Scene scene("main");
   try {
+    // Templates and assets may refer to each other: queue the templates, load the assets
+    // (building templates they name on demand), then build the other templates.
+    eng::Templates::QueueFolder(content + "/templates");
     eng::AssetLibrary::LoadFolder(content + "/assets");
-    eng::Templates::LoadFolder(content + "/templates");
+    eng::Templates::BuildQueued();
     LoadScene(scenePath, scene);
   } catch (const eng::DataError& e) {
     std::fprintf(stderr, "restaurant: bad data: %s\n", e.what());

@@ -1,7 +1,10 @@
 // Registration of every module's types, called once at start-up.
 #include "app/App.h"
 #include "core/CoreTypes.h"
+#include "dev/DevTypes.h"
 #include "economy/EconomyTypes.h"
+#include "flow/FlowStats.h"
+#include "flow/FlowTypes.h"
 #include "platform/Registry.h"
 #include "settings/SettingsTypes.h"
 
@@ -9,6 +12,9 @@ void RegisterAllTypes() {
   eng::Registry& r = eng::Registry::Get();
   eng::RegisterEngineTypes(r);
   RegisterCoreTypes(r);
+  RegisterFlowTypes(r);
   RegisterEconomyTypes(r);
   RegisterSettingsTypes(r);
+  RegisterDevTypes(r);
+  AddFlowStats();
 }

@@ -1,6 +1,7 @@
 // Registers the observable values and shared references.
 #include "core/CoreTypes.h"
 
+#include "core/BoolData.h"
 #include "core/DataBank.h"
 #include "core/SharedRefs.h"
 #include "platform/Registry.h"
@@ -16,6 +17,7 @@ void RegisterValue(eng::Registry& r, const char* name) {
 }  // namespace
 
 void RegisterCoreTypes(eng::Registry& r) {
+  RegisterValue<BoolData>(r, "BoolData");
   RegisterValue<IntData>(r, "IntData");
   RegisterValue<FloatData>(r, "FloatData");
   RegisterValue<StringData>(r, "StringData");

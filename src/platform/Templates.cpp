@@ -87,6 +87,13 @@ GameObject* Templates::Find(const std::string& name) {
 }
 
 void Templates::LoadFolder(const std::string& folder) {
+  QueueFolder(folder);
+  BuildQueued();
+}
+
+void Templates::BuildQueued() { BuildAllPending(); }
+
+void Templates::QueueFolder(const std::string& folder) {
   for (const std::string& f : ListJsonFiles(folder)) {
     Json j = ParseJsonText(ReadTextFile(f), f);
     if (j.is_array()) {
@@ -95,7 +102,6 @@ void Templates::LoadFolder(const std::string& folder) {
       AddPending(j, f, "");
     }
   }
-  BuildAllPending();
 }
 
 void Templates::LoadText(const std::string& text, const std::string& file) {

@@ -20,6 +20,10 @@ class Templates {
   // Loads every *.json of the folder; each file holds one object tree whose "name" is the
   // template's name. Templates may contain instances of other templates. Throws DataError.
   static void LoadFolder(const std::string& folder);
+  // The two halves of LoadFolder. Queued templates are built on first use (Find), so data
+  // assets loaded between the two calls may refer to them ("@Name"), and they to the assets.
+  static void QueueFolder(const std::string& folder);
+  static void BuildQueued();
   // Loads templates from JSON text: one object tree, or an array of them.
   static void LoadText(const std::string& text, const std::string& file);
   static void ResetForTests();
