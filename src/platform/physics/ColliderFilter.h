@@ -1,0 +1,32 @@
+// The rule deciding whether two colliders meet: enabled, layer matrix, overlapping heights.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/physics/PhysicsSlots.h"
+
+namespace eng {
+
+// Also Box2D's contact filter: solid contacts are made only between enabled, non-trigger
+// colliders that meet. Triggers never get Box2D contacts; TriggerTracker finds their overlaps.
+class ColliderFilter : public b2ContactFilter {
+ public:
+  explicit ColliderFilter(const std::vector<ColliderSlot>& colliders);
+
+  // Both enabled, their layers allowed by the matrix and their height ranges overlapping.
+  bool Meet(const ColliderSlot& a, const ColliderSlot& b) const;
+
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool GetLayerCollision(int layerA, int layerB) const;
+
+  bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+
+ private:
+  const std::vector<ColliderSlot>& colliders_;
+  uint32_t layerMasks_[32];  // bit b of row a: layer a meets layer b
+};
+
+}  // namespace eng
