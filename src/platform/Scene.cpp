@@ -61,8 +61,14 @@ void Scene::RefreshActivation(GameObject& object) {
   if (object.constructing_) return;
   // Pass 1: settle the hierarchy flags of the subtree; pass 2: run component hooks in
   // tree order, so that every hook sees the final activation of the whole subtree.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{&object};
+  // Hooks may activate other objects, so each nesting depth has its own scratch lists.
+  if (activationScratch_.size() <= activationDepth_) activationScratch_.resize(activationDepth_ + 1);
+  ActivationScratch& scratch = activationScratch_[activationDepth_];
+  std::vector<GameObject*>& changed = scratch.changed;
+  std::vector<GameObject*>& stack = scratch.stack;
+  changed.clear();
+  stack.clear();
+  stack.push_back(&object);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -77,10 +83,15 @@ void Scene::RefreshActivation(GameObject& object) {
     }
   }
   if (!runsHooks_) return;
-  for (GameObject* o : changed) {
-    // Hooks may destroy objects only at the end of the frame, so o stays valid here.
+  ++activationDepth_;
+  // Indexing, not references: a nested activation may grow activationScratch_.
+  const size_t depth = activationDepth_ - 1;
+  for (size_t k = 0; k < activationScratch_[depth].changed.size(); ++k) {
+    GameObject* o = activationScratch_[depth].changed[k];
+    // Hooks destroy objects only at the end of the frame, so o stays valid here.
     for (size_t i = 0; i < o->components_.size(); ++i) UpdateComponentState(*o->components_[i]);
   }
+  --activationDepth_;
 }
 
 void Scene::UpdateComponentState(Component& c) {

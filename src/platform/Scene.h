@@ -97,6 +97,12 @@ class Scene {
   std::vector<Ref<Component>> pendingComponents_;
   std::vector<Ref<GameObject>> destroyScratch_;
   RoutineScheduler routines_;
+  struct ActivationScratch {
+    std::vector<GameObject*> changed;
+    std::vector<GameObject*> stack;
+  };
+  std::vector<ActivationScratch> activationScratch_;
+  size_t activationDepth_ = 0;
 };
 
 }  // namespace eng
