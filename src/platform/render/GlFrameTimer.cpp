@@ -1,0 +1,74 @@
+// Timer queries for GPU frame time.
+#include "platform/render/GlFrameTimer.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+
+namespace eng {
+
+void GlFrameTimer::Init() {
+  available_ = epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query");
+  if (!available_) return;
+  for (Slot& s : slots_) glGenQueries(1, &s.query);
+}
+
+void GlFrameTimer::Shutdown() {
+  for (Slot& s : slots_) {
+    if (s.query) glDeleteQueries(1, &s.query);
+    s = Slot{};
+  }
+  active_ = -1;
+}
+
+void GlFrameTimer::Begin(uint64_t frame) {
+  active_ = -1;
+  FrameTiming t;
+  t.frame = frame;
+  if (available_) {
+    for (int i = 0; i < kSlots; ++i) {
+      if (!slots_[i].pending) {
+        active_ = i;
+        break;
+      }
+    }
+  }
+  if (active_ < 0) {
+    untimed_.push_back(t);
+    return;
+  }
+  slots_[active_].timing = t;
+  glBeginQuery(GL_TIME_ELAPSED, slots_[active_].query);
+}
+
+void GlFrameTimer::End(double cpuMilliseconds) {
+  if (active_ < 0) {
+    if (!untimed_.empty()) untimed_.back().cpuFrameTime = cpuMilliseconds;
+    return;
+  }
+  glEndQuery(GL_TIME_ELAPSED);
+  slots_[active_].timing.cpuFrameTime = cpuMilliseconds;
+  slots_[active_].pending = true;
+  active_ = -1;
+}
+
+void GlFrameTimer::Collect(std::vector<FrameTiming>& out) {
+  const size_t start = out.size();
+  for (Slot& s : slots_) {
+    if (!s.pending) continue;
+    GLint ready = 0;
+    glGetQueryObjectiv(s.query, GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (!ready) continue;
+    GLuint64 ns = 0;
+    glGetQueryObjectui64v(s.query, GL_QUERY_RESULT, &ns);
+    s.timing.gpuFrameTime = static_cast<double>(ns) / 1.0e6;
+    s.pending = false;
+    out.push_back(s.timing);
+  }
+  out.insert(out.end(), untimed_.begin(), untimed_.end());
+  untimed_.clear();
+  std::sort(out.begin() + static_cast<long>(start), out.end(),
+            [](const FrameTiming& a, const FrameTiming& b) { return a.frame < b.frame; });
+}
+
+}  // namespace eng

@@ -1,0 +1,123 @@
+// The screen pass: blended text, rectangles and images in submission order.
+#include "platform/render/GlOverlayPass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/GlUtil.h"
+#include "platform/render/Renderer.h"
+
+namespace eng {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_outline;
+layout(location = 4) in vec2 a_params;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_outline;
+out vec2 v_params;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_outline = a_outline;
+  v_params = a_params;
+  gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentMain = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_outline;
+in vec2 v_params;
+out vec4 fragColor;
+uniform sampler2D u_atlas;
+uniform sampler2D u_image;
+void main() {
+  if (v_params.x > 0.5) {
+    fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
+  } else {
+    fragColor = texture(u_image, v_uv) * v_color;
+  }
+  if (fragColor.a < 0.004) discard;
+}
+)";
+
+}  // namespace
+
+bool GlOverlayPass::Init() {
+  program_ = gl::BuildProgram("screen", kVertex, std::string(gl::kDistanceFieldGlsl) + kFragmentMain);
+  if (!program_) return false;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+  const struct {
+    GLuint loc;
+    GLint size;
+    size_t offset;
+  } attribs[] = {{0, 2, offsetof(OverlayVertex, position)},
+                 {1, 2, offsetof(OverlayVertex, uv)},
+                 {2, 4, offsetof(OverlayVertex, color)},
+                 {3, 4, offsetof(OverlayVertex, outlineColor)},
+                 {4, 2, offsetof(OverlayVertex, params)}};
+  for (const auto& a : attribs) {
+    glEnableVertexAttribArray(a.loc);
+    glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+  }
+  glBindVertexArray(0);
+  return true;
+}
+
+void GlOverlayPass::Shutdown() {
+  if (program_) glDeleteProgram(program_);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  program_ = buffer_ = vao_ = 0;
+  capacity_ = 0;
+}
+
+void GlOverlayPass::Render(const std::vector<OverlayVertex>& vertices, const std::vector<OverlayBatch>& batches,
+                           uint32_t atlasTexture, int width, int height, RenderStats& stats) {
+  if (vertices.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const size_t bytes = vertices.size() * sizeof(OverlayVertex);
+  if (bytes > capacity_) {
+    capacity_ = std::max(bytes, capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(glGetUniformLocation(program_, "u_screenSize"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
+  glUniform1i(glGetUniformLocation(program_, "u_image"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture);
+  glBindVertexArray(vao_);
+  for (const OverlayBatch& b : batches) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTexture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace eng

@@ -1,0 +1,156 @@
+// Shader compilation and framebuffer targets.
+#include "platform/render/GlUtil.h"
+
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/Log.h"
+
+namespace eng::gl {
+namespace {
+
+GLuint Compile(GLenum type, const std::string& name, std::string_view source) {
+  const std::string full = WithPlatformHeader(source);
+  const GLuint shader = glCreateShader(type);
+  const char* text = full.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    Log::Error("shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+               " does not compile: " + log.data());
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+const char* const kDistanceFieldGlsl = R"(
+vec4 distanceFieldColor(float d, vec4 fill, vec4 outline, float outlineWidth) {
+  const float edge = 0.502;
+  float w = max(fwidth(d) * 0.7, 0.0001);
+  float fillAlpha = smoothstep(edge - w, edge + w, d);
+  if (outlineWidth <= 0.0) return vec4(fill.rgb, fill.a * fillAlpha);
+  float outer = smoothstep(edge - outlineWidth - w, edge - outlineWidth + w, d);
+  vec4 c = mix(outline, fill, fillAlpha);
+  return vec4(c.rgb, c.a * outer);
+}
+)";
+
+const char* ShaderHeader() { return "#version 330 core\n"; }
+
+std::string WithPlatformHeader(std::string_view source) {
+  size_t start = source.find_first_not_of(" \t\r\n");
+  if (start != std::string_view::npos && source.compare(start, 8, "#version") == 0) {
+    const size_t eol = source.find('\n', start);
+    source = eol == std::string_view::npos ? std::string_view() : source.substr(eol + 1);
+  }
+  std::string out = ShaderHeader();
+  out += "#line 2\n";
+  out.append(source.data(), source.size());
+  return out;
+}
+
+uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, std::string_view fragmentSource) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexSource);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, name, fragmentSource) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    Log::Error("shader " + name + " does not link: " + log.data());
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, int samples) {
+  DestroyColorTarget(t);
+  t.width = width;
+  t.height = height;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  t.samples = samples > 1 ? (samples < maxSamples ? samples : maxSamples) : 0;
+  if (t.samples < 2) t.samples = 0;
+
+  glGenTextures(1, &t.texture);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+  if (withDepth && !t.samples) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && t.samples) {
+    glGenFramebuffers(1, &t.msaaFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFramebuffer);
+    glGenRenderbuffers(1, &t.msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+    if (withDepth) {
+      glGenRenderbuffers(1, &t.msaaDepth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+    }
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log::Error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " render target");
+    DestroyColorTarget(t);
+  }
+  return ok;
+}
+
+void DestroyColorTarget(ColorTarget& t) {
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.msaaFramebuffer) glDeleteFramebuffers(1, &t.msaaFramebuffer);
+  if (t.texture) glDeleteTextures(1, &t.texture);
+  const GLuint rbs[] = {t.depth, t.msaaColor, t.msaaDepth};
+  for (GLuint rb : rbs)
+    if (rb) glDeleteRenderbuffers(1, &rb);
+  t = ColorTarget{};
+}
+
+void ResolveColorTarget(const ColorTarget& t) {
+  if (!t.msaaFramebuffer) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msaaFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.framebuffer);
+  glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,43 @@
+// Internal to the render module: shader compilation and framebuffer targets on OpenGL 3.3.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace eng::gl {
+
+// The first line of every shader on this platform.
+const char* ShaderHeader();
+// Replaces a leading "#version ..." line with the platform's header (adds one if absent).
+std::string WithPlatformHeader(std::string_view source);
+
+// GLSL of distanceFieldColor(d, fill, outline, outlineWidth): the colour of a text pixel
+// from its distance-field sample, with an optional outline; shared by the text shaders.
+extern const char* const kDistanceFieldGlsl;
+
+// Compiles and links; returns 0 and logs the compiler's message (with name) on failure.
+uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, std::string_view fragmentSource);
+
+// A colour texture with a framebuffer, optionally with depth and a multisampled twin that
+// is resolved into the texture.
+struct ColorTarget {
+  uint32_t framebuffer = 0;
+  uint32_t texture = 0;
+  uint32_t depth = 0;              // renderbuffer (single-sampled targets)
+  uint32_t msaaFramebuffer = 0;
+  uint32_t msaaColor = 0;
+  uint32_t msaaDepth = 0;
+  int width = 0;
+  int height = 0;
+  int samples = 0;
+  // The framebuffer to draw into: the multisampled one if there is one.
+  uint32_t DrawFramebuffer() const { return msaaFramebuffer ? msaaFramebuffer : framebuffer; }
+};
+
+bool CreateColorTarget(ColorTarget& target, int width, int height, bool withDepth, int samples);
+void DestroyColorTarget(ColorTarget& target);
+// Copies the multisampled picture into the texture (no-op without one).
+void ResolveColorTarget(const ColorTarget& target);
+
+}  // namespace eng::gl

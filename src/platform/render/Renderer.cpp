@@ -1,0 +1,397 @@
+// The renderer's lifetime and resources: meshes, materials, textures, targets, shaders,
+// timings and read-back.
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "platform/Log.h"
+#include "platform/render/RendererState.h"
+#include "platform/render/Window.h"
+
+namespace eng {
+namespace {
+
+constexpr size_t kKeptTimings = 16;
+constexpr uint64_t kTemporaryLifetimeFrames = 30;
+
+template <class Record>
+uint32_t AllocateRecord(std::vector<Record>& records) {
+  uint32_t i = 0;
+  while (i < records.size() && records[i].live) ++i;
+  if (i == records.size()) records.emplace_back();
+  records[i].live = true;
+  records[i].generation = records[i].generation + 1;
+  return i;
+}
+
+template <class Record, class Id>
+Record* FindRecord(std::vector<Record>& records, Id id) {
+  if (!id.IsValid() || id.index >= records.size()) return nullptr;
+  Record& r = records[id.index];
+  return r.live && r.generation == id.generation ? &r : nullptr;
+}
+
+}  // namespace
+
+float OutlineFieldWidth(const TextStyle& style) {
+  if (style.outlineWidth <= 0.f || style.size <= 0.f) return 0.f;
+  const float bakePixels = style.outlineWidth / style.size * Font::kBakeSize;
+  const float field = bakePixels * (128.f / static_cast<float>(Font::kFieldMargin)) / 255.f;
+  return std::min(field, 0.45f);
+}
+
+// ---------------------------------------------------------------------------------------
+// State helpers
+
+int Renderer::State::ScreenWidth() const { return window ? window->Width() : headlessWidth; }
+int Renderer::State::ScreenHeight() const { return window ? window->Height() : headlessHeight; }
+
+Renderer::State::TargetRecord* Renderer::State::Target(RenderTexture t) {
+  if (t.id == 0 || t.id > targets.size()) return nullptr;
+  TargetRecord& r = targets[t.id - 1];
+  return r.live ? &r : nullptr;
+}
+
+RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporary, bool withDepth) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  size_t i = 0;
+  while (i < targets.size() && targets[i].live) ++i;
+  if (i == targets.size()) targets.emplace_back();
+  TargetRecord& r = targets[i];
+  r = TargetRecord{};
+  r.live = true;
+  r.temporary = temporary;
+  r.width = width;
+  r.height = height;
+  r.lastUsedFrame = frame;
+  if (gpu) gl::CreateColorTarget(r.gpu, width, height, withDepth, withDepth ? def.msaaSamples : 0);
+  return RenderTexture{static_cast<uint32_t>(i + 1), width, height};
+}
+
+void Renderer::State::DestroyTarget(uint32_t id) {
+  if (id == 0 || id > targets.size()) return;
+  TargetRecord& r = targets[id - 1];
+  if (gpu) gl::DestroyColorTarget(r.gpu);
+  r = TargetRecord{};
+}
+
+void Renderer::State::EnsureFrameTargets() {
+  const int w = std::max(ScreenWidth(), 1), h = std::max(ScreenHeight(), 1);
+  const int sw = static_cast<int>(std::ceil(static_cast<float>(w) * widthScale - 1e-3f));
+  const int sh = static_cast<int>(std::ceil(static_cast<float>(h) * heightScale - 1e-3f));
+  if (!finalTarget.IsValid() || finalTarget.width != w || finalTarget.height != h) {
+    DestroyTarget(finalTarget.id);
+    finalTarget = CreateTarget(w, h, false, false);
+  }
+  if (!sceneTarget.IsValid() || sceneTarget.width != sw || sceneTarget.height != sh) {
+    DestroyTarget(sceneTarget.id);
+    sceneTarget = CreateTarget(sw, sh, false, true);
+  }
+}
+
+void Renderer::State::CollectTemporaries() {
+  for (size_t i = 0; i < targets.size(); ++i) {
+    TargetRecord& r = targets[i];
+    if (!r.live || !r.temporary) continue;
+    if (r.inUse && !warnedUnreleased) {
+      Log::Warning("a temporary render target was not released in the frame that took it");
+      warnedUnreleased = true;
+    }
+    if (!r.inUse && frame - r.lastUsedFrame > kTemporaryLifetimeFrames) DestroyTarget(static_cast<uint32_t>(i + 1));
+  }
+}
+
+void Renderer::State::RecordTimings(const std::vector<FrameTiming>& finished) {
+  timings.insert(timings.end(), finished.begin(), finished.end());
+  if (timings.size() > kKeptTimings)
+    timings.erase(timings.begin(), timings.begin() + static_cast<long>(timings.size() - kKeptTimings));
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifetime
+
+Renderer::Renderer() : state_(std::make_unique<State>()) {}
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init(const RendererDef& def, Window* window) {
+  Shutdown();
+  State& s = *state_;
+  s.def = def;
+  s.window = window && window->IsOpen() ? window : nullptr;
+  s.gpu = s.window != nullptr;
+  s.headlessWidth = std::max(def.width, 1);
+  s.headlessHeight = std::max(def.height, 1);
+  s.initialized = true;
+  s.fonts.Load(s.gpu);
+
+  bool ok = true;
+  if (s.gpu) {
+    ok = s.scenePass.Init(def.shadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
+    s.timer.Init();
+    if (s.fonts.AtlasWidth() > 0) {
+      glGenTextures(1, &s.atlasTexture);
+      glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.fonts.AtlasWidth(), s.fonts.AtlasHeight(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, s.fonts.AtlasPixels().data());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      s.fonts.ReleaseAtlasPixels();
+    }
+    if (!ok) Log::Error("the renderer could not set up its GPU passes");
+  }
+  for (int i = 0; i < kPrimitiveShapeCount; ++i)
+    s.primitives[i] = CreateMesh(MakePrimitive(static_cast<PrimitiveShape>(i)));
+  s.EnsureFrameTargets();
+  return ok;
+}
+
+void Renderer::Shutdown() {
+  State& s = *state_;
+  if (!s.initialized) return;
+  if (s.gpu) {
+    for (size_t i = 0; i < s.targets.size(); ++i) s.DestroyTarget(static_cast<uint32_t>(i + 1));
+    for (auto& t : s.textures)
+      if (t.live && t.glTexture) glDeleteTextures(1, &t.glTexture);
+    if (s.atlasTexture) glDeleteTextures(1, &s.atlasTexture);
+    s.scenePass.Shutdown();
+    s.overlayPass.Shutdown();
+    s.blitPass.Shutdown();
+    s.timer.Shutdown();
+  }
+  state_ = std::make_unique<State>();
+}
+
+bool Renderer::IsHeadless() const { return !state_->gpu; }
+int Renderer::ScreenWidth() const { return state_->ScreenWidth(); }
+int Renderer::ScreenHeight() const { return state_->ScreenHeight(); }
+
+void Renderer::SetHeadlessScreenSize(int width, int height) {
+  if (state_->window || width <= 0 || height <= 0) return;
+  state_->headlessWidth = width;
+  state_->headlessHeight = height;
+}
+
+// ---------------------------------------------------------------------------------------
+// Meshes, materials, textures
+
+MeshId Renderer::Primitive(PrimitiveShape shape) const { return state_->primitives[static_cast<int>(shape)]; }
+
+MeshId Renderer::CreateMesh(const MeshData& mesh) {
+  State& s = *state_;
+  const uint32_t i = AllocateRecord(s.meshes);
+  s.meshes[i].gpuSlot = s.gpu ? s.scenePass.AddMesh(mesh) : 0;
+  return MeshId{i, s.meshes[i].generation};
+}
+
+void Renderer::DestroyMesh(MeshId mesh) {
+  State& s = *state_;
+  State::MeshRecord* r = FindRecord(s.meshes, mesh);
+  if (!r) return;
+  if (s.gpu) s.scenePass.RemoveMesh(r->gpuSlot);
+  r->live = false;
+}
+
+SurfaceMaterialId Renderer::CreateSurfaceMaterial(const Color& color) {
+  State& s = *state_;
+  const uint32_t i = AllocateRecord(s.materials);
+  s.materials[i].color = color;
+  return SurfaceMaterialId{i, s.materials[i].generation};
+}
+
+SurfaceMaterialId Renderer::CloneSurfaceMaterial(SurfaceMaterialId source) {
+  return CreateSurfaceMaterial(GetSurfaceMaterialColor(source));
+}
+
+void Renderer::SetSurfaceMaterialColor(SurfaceMaterialId material, const Color& color) {
+  if (State::MaterialRecord* r = FindRecord(state_->materials, material)) r->color = color;
+}
+
+Color Renderer::GetSurfaceMaterialColor(SurfaceMaterialId material) const {
+  const State::MaterialRecord* r = FindRecord(state_->materials, material);
+  return r ? r->color : Color(1.f);
+}
+
+void Renderer::DestroySurfaceMaterial(SurfaceMaterialId material) {
+  if (State::MaterialRecord* r = FindRecord(state_->materials, material)) r->live = false;
+}
+
+TextureId Renderer::CreateTexture(int width, int height, const uint8_t* rgbaTopDown) {
+  State& s = *state_;
+  const uint32_t i = AllocateRecord(s.textures);
+  s.textures[i].glTexture = 0;
+  if (s.gpu && width > 0 && height > 0 && rgbaTopDown) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopDown);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    s.textures[i].glTexture = tex;
+  }
+  return TextureId{i, s.textures[i].generation};
+}
+
+void Renderer::DestroyTexture(TextureId texture) {
+  State::TextureRecord* r = FindRecord(state_->textures, texture);
+  if (!r) return;
+  if (r->glTexture) glDeleteTextures(1, &r->glTexture);
+  r->glTexture = 0;
+  r->live = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Image processing resources
+
+void Renderer::SetImageHook(ImageHook hook) { state_->hook = std::move(hook); }
+
+RenderTexture Renderer::GetTemporary(int width, int height) {
+  State& s = *state_;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  for (size_t i = 0; i < s.targets.size(); ++i) {
+    State::TargetRecord& r = s.targets[i];
+    if (r.live && r.temporary && !r.inUse && r.width == width && r.height == height) {
+      r.inUse = true;
+      r.lastUsedFrame = s.frame;
+      return RenderTexture{static_cast<uint32_t>(i + 1), width, height};
+    }
+  }
+  const RenderTexture t = s.CreateTarget(width, height, true, false);
+  s.targets[t.id - 1].inUse = true;
+  return t;
+}
+
+void Renderer::ReleaseTemporary(RenderTexture texture) {
+  State::TargetRecord* r = state_->Target(texture);
+  if (r && r->temporary) {
+    r->inUse = false;
+    r->lastUsedFrame = state_->frame;
+  }
+}
+
+int Renderer::TemporariesInUse() const {
+  int n = 0;
+  for (const auto& r : state_->targets) n += (r.live && r.temporary && r.inUse) ? 1 : 0;
+  return n;
+}
+
+int Renderer::TemporariesAllocated() const {
+  int n = 0;
+  for (const auto& r : state_->targets) n += (r.live && r.temporary) ? 1 : 0;
+  return n;
+}
+
+void Renderer::Blit(RenderTexture source, RenderTexture destination) {
+  State& s = *state_;
+  if (!s.gpu) return;
+  State::TargetRecord* src = s.Target(source);
+  State::TargetRecord* dst = s.Target(destination);
+  if (!src || !dst || src == dst) return;
+  s.blitPass.Copy({src->gpu.texture, src->width, src->height, dst->gpu.framebuffer, dst->width, dst->height});
+}
+
+void Renderer::Blit(RenderTexture source, RenderTexture destination, const Material& material) {
+  State& s = *state_;
+  if (!s.gpu) return;
+  State::TargetRecord* src = s.Target(source);
+  State::TargetRecord* dst = s.Target(destination);
+  if (!src || !dst || src == dst) return;
+  s.blitPass.Pass({src->gpu.texture, src->width, src->height, dst->gpu.framebuffer, dst->width, dst->height},
+                  material);
+}
+
+const Shader* Renderer::LoadShader(const std::string& path) {
+  State& s = *state_;
+  for (const auto& shader : s.shaders)
+    if (shader->Name() == path) return shader.get();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("cannot read shader " + path);
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  s.shaders.push_back(std::make_unique<Shader>(path, text.str()));
+  return s.shaders.back().get();
+}
+
+void Renderer::ResizeBuffers(float widthScale, float heightScale) {
+  state_->widthScale = std::clamp(widthScale, 0.5f, 1.f);
+  state_->heightScale = std::clamp(heightScale, 0.5f, 1.f);
+}
+
+float Renderer::WidthScaleFactor() const { return state_->widthScale; }
+float Renderer::HeightScaleFactor() const { return state_->heightScale; }
+
+// ---------------------------------------------------------------------------------------
+// Timing and read-back
+
+void Renderer::CaptureFrameTimings() {
+  State& s = *state_;
+  s.captured.assign(s.timings.rbegin(), s.timings.rend());
+}
+
+int Renderer::GetLatestTimings(int count, FrameTiming* out) const {
+  const State& s = *state_;
+  const int n = std::min(count, static_cast<int>(s.captured.size()));
+  for (int i = 0; i < n; ++i) out[i] = s.captured[static_cast<size_t>(i)];
+  return std::max(n, 0);
+}
+
+bool Renderer::ReadPixels(Image& out) const {
+  State& s = *state_;
+  State::TargetRecord* r = s.Target(s.finalTarget);
+  if (!s.gpu || !s.hasPicture || !r) return false;
+  out.width = r->width;
+  out.height = r->height;
+  out.rgba.resize(static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, r->gpu.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, r->width, r->height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+bool Renderer::SaveScreenshotPNG(const std::string& path) const {
+  Image image;
+  if (!ReadPixels(image)) {
+    Log::Error("no picture to save as " + path + (state_->gpu ? "" : " (running headless)"));
+    return false;
+  }
+  return WritePNG(path, image);
+}
+
+bool WritePNG(const std::string& path, const Image& image) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  const size_t stride = static_cast<size_t>(image.width) * 4;
+  std::vector<uint8_t> topDown(image.rgba.size());
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(image.rgba.begin() + static_cast<long>(static_cast<size_t>(y) * stride), stride,
+                topDown.begin() + static_cast<long>(static_cast<size_t>(image.height - 1 - y) * stride));
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, topDown.data(), static_cast<int>(stride))) {
+    Log::Error("cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+const FontLibrary& Renderer::Fonts() const { return state_->fonts; }
+const RenderStats& Renderer::LastFrameStats() const { return state_->stats; }
+
+}  // namespace eng

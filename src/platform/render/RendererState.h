@@ -1,0 +1,106 @@
+// Internal to the render module: what a Renderer holds (resources, the frame's queues, passes).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/GlBlitPass.h"
+#include "platform/render/GlFrameTimer.h"
+#include "platform/render/GlOverlayPass.h"
+#include "platform/render/GlScenePass.h"
+#include "platform/render/GlUtil.h"
+#include "platform/render/Renderer.h"
+
+namespace eng {
+
+struct Renderer::State {
+  struct MeshRecord {
+    uint32_t generation = 0;
+    bool live = false;
+    uint32_t gpuSlot = 0;
+  };
+  struct MaterialRecord {
+    uint32_t generation = 0;
+    bool live = false;
+    Color color{1.f};
+  };
+  struct TextureRecord {
+    uint32_t generation = 0;
+    bool live = false;
+    uint32_t glTexture = 0;
+  };
+  // Render targets by RenderTexture id - 1. The 3D picture and the final picture are
+  // permanent; the others belong to the temporary pool.
+  struct TargetRecord {
+    bool live = false;
+    bool temporary = false;
+    bool inUse = false;
+    int width = 0, height = 0;
+    uint64_t lastUsedFrame = 0;
+    gl::ColorTarget gpu;
+  };
+  struct WorldLabel {
+    size_t firstGlyph = 0, glyphCount = 0;
+    WorldTextPlacement placement;
+    Color color{1.f}, outlineColor{0.f};
+    float outlineField = 0.f;
+  };
+
+  RendererDef def;
+  Window* window = nullptr;
+  bool initialized = false;
+  bool gpu = false;  // false headless
+  int headlessWidth = 540, headlessHeight = 960;
+  float widthScale = 1.f, heightScale = 1.f;
+  FontLibrary fonts;
+  uint32_t atlasTexture = 0;
+
+  std::vector<MeshRecord> meshes;
+  MeshId primitives[kPrimitiveShapeCount];
+  std::vector<MaterialRecord> materials;
+  std::vector<TextureRecord> textures;
+  std::vector<TargetRecord> targets;
+  RenderTexture sceneTarget, finalTarget;
+  std::vector<std::unique_ptr<Shader>> shaders;
+  ImageHook hook;
+  bool warnedUnreleased = false;
+  bool reportedGlError = false;
+
+  // The frame being submitted.
+  std::vector<SceneDraw> draws;
+  int submitted = 0;
+  std::vector<GlyphQuad> worldGlyphs;
+  std::vector<WorldLabel> worldLabels;
+  std::vector<WorldTextVertex> worldVertices;
+  std::vector<OverlayVertex> overlay;
+  std::vector<OverlayBatch> batches;
+  std::vector<GlyphQuad> scratchGlyphs;
+
+  GlScenePass scenePass;
+  GlOverlayPass overlayPass;
+  GlBlitPass blitPass;
+  GlFrameTimer timer;
+
+  uint64_t frame = 0;
+  bool hasPicture = false;
+  RenderStats stats;
+  std::vector<FrameTiming> timings;   // newest last, bounded
+  std::vector<FrameTiming> captured;  // snapshot, newest first
+  std::vector<FrameTiming> finishedTimings;  // scratch
+
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+  TargetRecord* Target(RenderTexture t);
+  RenderTexture CreateTarget(int width, int height, bool temporary, bool withDepth);
+  void DestroyTarget(uint32_t id);
+  // Makes the permanent targets match the screen size and render scale.
+  void EnsureFrameTargets();
+  void CollectTemporaries();
+  void RecordTimings(const std::vector<FrameTiming>& finished);
+};
+
+// Outline width in distance-field units for a style (the shaders' outlineWidth).
+float OutlineFieldWidth(const TextStyle& style);
+
+}  // namespace eng
