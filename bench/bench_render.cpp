@@ -31,7 +31,7 @@ Gpu& TheGpu() {
 
 // Waits for the GPU so each iteration pays for its own frame.
 void Finish(eng::Renderer& r) {
-  eng::Image image;
+  eng::PixelImage image;
   r.ReadPixels(image);
 }
 

@@ -102,7 +102,7 @@ struct FrameTiming {
 };
 
 // An RGBA8 picture with rows stored bottom-up, so Pixel(x, y) uses screen coordinates.
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;

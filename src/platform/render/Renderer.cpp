@@ -353,7 +353,7 @@ int Renderer::GetLatestTimings(int count, FrameTiming* out) const {
   return std::max(n, 0);
 }
 
-bool Renderer::ReadPixels(Image& out) const {
+bool Renderer::ReadPixels(PixelImage& out) const {
   State& s = *state_;
   State::TargetRecord* r = s.Target(s.finalTarget);
   if (!s.gpu || !s.hasPicture || !r) return false;
@@ -369,7 +369,7 @@ bool Renderer::ReadPixels(Image& out) const {
 }
 
 bool Renderer::SaveScreenshotPNG(const std::string& path) const {
-  Image image;
+  PixelImage image;
   if (!ReadPixels(image)) {
     Log::Error("no picture to save as " + path + (state_->gpu ? "" : " (running headless)"));
     return false;
@@ -377,7 +377,7 @@ bool Renderer::SaveScreenshotPNG(const std::string& path) const {
   return WritePNG(path, image);
 }
 
-bool WritePNG(const std::string& path, const Image& image) {
+bool WritePNG(const std::string& path, const PixelImage& image) {
   if (image.width <= 0 || image.height <= 0) return false;
   const size_t stride = static_cast<size_t>(image.width) * 4;
   std::vector<uint8_t> topDown(image.rgba.size());

@@ -140,7 +140,7 @@ class Renderer {
   int GetLatestTimings(int count, FrameTiming* out) const;
 
   // The last rendered picture (with the screen pass). False headless.
-  bool ReadPixels(Image& out) const;
+  bool ReadPixels(PixelImage& out) const;
   bool SaveScreenshotPNG(const std::string& path) const;
 
   const FontLibrary& Fonts() const;
@@ -152,6 +152,6 @@ class Renderer {
 };
 
 // Writes an image as PNG (rows flipped to top-down). Works without a GPU.
-bool WritePNG(const std::string& path, const Image& image);
+bool WritePNG(const std::string& path, const PixelImage& image);
 
 }  // namespace eng

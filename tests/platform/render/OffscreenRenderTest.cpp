@@ -20,7 +20,7 @@ struct Rgb {
 };
 
 // Mean colour of the (2k+1)^2 pixels around a point.
-Rgb MeanAround(const Image& image, glm::vec2 p, int k = 2) {
+Rgb MeanAround(const PixelImage& image, glm::vec2 p, int k = 2) {
   int r = 0, g = 0, b = 0, n = 0;
   for (int y = static_cast<int>(p.y) - k; y <= static_cast<int>(p.y) + k; ++y)
     for (int x = static_cast<int>(p.x) - k; x <= static_cast<int>(p.x) + k; ++x) {
@@ -38,7 +38,7 @@ Rgb MeanAround(const Image& image, glm::vec2 p, int k = 2) {
 int Luma(const Rgb& c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
 
 template <class Pred>
-int CountIn(const Image& image, const ScreenRect& rect, Pred pred) {
+int CountIn(const PixelImage& image, const ScreenRect& rect, Pred pred) {
   int n = 0;
   for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y)
     for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x)
@@ -74,9 +74,9 @@ class OffscreenRender : public ::testing::Test {
     renderer_->ResizeBuffers(1.f, 1.f);
     scene_ = MakeSelfTestScene(renderer_->ScreenWidth(), renderer_->ScreenHeight());
   }
-  Image RenderScene() {
+  PixelImage RenderScene() {
     DrawSelfTestScene(*renderer_, scene_);
-    Image image;
+    PixelImage image;
     EXPECT_TRUE(renderer_->ReadPixels(image));
     return image;
   }
@@ -91,7 +91,7 @@ Window* OffscreenRender::window_ = nullptr;
 Renderer* OffscreenRender::renderer_ = nullptr;
 
 TEST_F(OffscreenRender, TheSceneShowsItsObjectsShadowsAndText) {
-  const Image image = RenderScene();
+  const PixelImage image = RenderScene();
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
 
@@ -132,7 +132,7 @@ TEST_F(OffscreenRender, TheSceneShowsItsObjectsShadowsAndText) {
 }
 
 TEST_F(OffscreenRender, AMaterialPassInTheImageHookChangesThePicture) {
-  const Image plain = RenderScene();
+  const PixelImage plain = RenderScene();
   const Shader* shader = renderer_->LoadShader(std::string(RESTAURANT_SOURCE_DIR) + "/content/shaders/vignette.frag");
   ASSERT_NE(shader, nullptr);
   Material vignette(shader);
@@ -147,7 +147,7 @@ TEST_F(OffscreenRender, AMaterialPassInTheImageHookChangesThePicture) {
     r.ReleaseTemporary(t);
   });
   Log::StartCapture();
-  const Image processed = RenderScene();
+  const PixelImage processed = RenderScene();
   Log::StopCapture();
   for (const Log::Line& line : Log::Captured()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
   EXPECT_EQ(r.TemporariesInUse(), 0);
@@ -164,7 +164,7 @@ TEST_F(OffscreenRender, AScaledRenderBufferIsUpscaledToTheScreen) {
     source = s;
     renderer_->Blit(s, d);
   });
-  const Image image = RenderScene();
+  const PixelImage image = RenderScene();
   EXPECT_EQ(source.width, 270);
   EXPECT_EQ(source.height, 480);
   ASSERT_EQ(image.width, 540);
@@ -178,7 +178,7 @@ TEST_F(OffscreenRender, ScreenImagesKeepTheirTopRowAtTheTop) {
   const TextureId texture = renderer_->CreateTexture(2, 2, pixels);
   renderer_->DrawScreenImage(ScreenRect{100.f, 100.f, 200.f, 200.f}, texture, Color(1.f));
   renderer_->RenderFrame(scene_.camera, scene_.light);
-  Image image;
+  PixelImage image;
   ASSERT_TRUE(renderer_->ReadPixels(image));
   const Rgb topLeft = MeanAround(image, {130.f, 270.f}), bottomRight = MeanAround(image, {270.f, 130.f});
   EXPECT_GT(topLeft.r, 200);

@@ -31,7 +31,7 @@ TEST_F(HeadlessRenderer, AcceptsAFullFrameAndDrawsNothing) {
   renderer.Present();
   EXPECT_EQ(renderer.LastFrameStats().drawItems, 1);
   EXPECT_EQ(renderer.LastFrameStats().drawCalls, 0);
-  Image image;
+  PixelImage image;
   EXPECT_FALSE(renderer.ReadPixels(image));
   // Text is still measured.
   EXPECT_GT(MeasureText(renderer.Fonts(), "Hello", TextStyle{}).x, 0.f);
