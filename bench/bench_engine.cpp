@@ -2,35 +2,13 @@
 // ticking component, and the heap allocations a steady-state frame makes (expected: 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-namespace {
-void* CountedAlloc(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Counting allocator for this benchmark program.
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -62,14 +40,9 @@ void BM_Frame_1000Objects(benchmark::State& state) {
     o->AddComponent<Spinner>();
   }
   for (int i = 0; i < 120; ++i) eng::Engine::Step(scene, 1.f / 60.f, false);  // warm up
-  const long long before = g_allocations.load();
-  long long frames = 0;
-  for (auto _ : state) {
-    eng::Engine::Step(scene, 1.f / 60.f, false);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames ? frames : 1);
+  const AllocationCounter allocations;
+  for (auto _ : state) eng::Engine::Step(scene, 1.f / 60.f, false);
+  allocations.Report(state);
   state.counters["objects"] = 1000;
   scene.Clear();
 }

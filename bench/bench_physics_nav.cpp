@@ -18,51 +18,16 @@
 #include "platform/navigation/NavPathSampler.h"
 #include "platform/physics/PhysicsWorld.h"
 
-// Counting allocators: every operator new of this program and every Detour allocation.
+#include "CountingAllocator.h"
+
 namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
+// Detour's allocations are counted too.
 void* DetourAlloc(std::size_t size, dtAllocHint) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  CountAllocation();
   return std::malloc(size);
 }
 void DetourFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,18 +46,6 @@ using eng::NavObstacleShape;
 using eng::NavPath;
 using eng::PhysicsWorld;
 
-// Allocations made by the timed loop, per iteration.
-class AllocationCounter {
- public:
-  AllocationCounter() : start_(g_allocations.load(std::memory_order_relaxed)) {}
-  void Report(benchmark::State& state) const {
-    const double made = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - start_);
-    state.counters["allocs_per_iter"] = made / static_cast<double>(state.iterations());
-  }
-
- private:
-  std::size_t start_;
-};
 
 // A small deterministic generator, so every run measures the same scene.
 class Lcg {
