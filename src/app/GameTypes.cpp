@@ -6,11 +6,15 @@
 #include "flow/FlowStats.h"
 #include "flow/FlowTypes.h"
 #include "platform/Registry.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "settings/SettingsTypes.h"
 
 void RegisterAllTypes() {
   eng::Registry& r = eng::Registry::Get();
   eng::RegisterEngineTypes(r);
+  eng::RegisterUiTypes(r);
+  eng::RegisterAnimationTypes(r);
   RegisterCoreTypes(r);
   RegisterFlowTypes(r);
   RegisterEconomyTypes(r);

@@ -37,6 +37,7 @@ void RegisterEngineTypes(Registry& r) {
       .Field("bold", &TextLabel::bold)
       .Field("outlineWidth", &TextLabel::outlineWidth)
       .Field("outlineColor", &TextLabel::outlineColor)
+      .Field("raycastTarget", &TextLabel::raycastTarget)
       .Op("SetText", &TextLabel::SetText);
   r.Component<Image>("Image")
       .Field("color", &Image::color)

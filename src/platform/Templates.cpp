@@ -31,7 +31,7 @@ TemplateState& State() {
   return s;
 }
 
-void BuildPending(const std::string& name) {
+void BuildPending(std::string name) {  // by value: the pending entry it names is erased
   TemplateState& s = State();
   auto it = s.pending.find(name);
   if (it == s.pending.end()) return;

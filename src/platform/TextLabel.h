@@ -6,11 +6,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/TextAlign.h"
 
 namespace eng {
-
-enum class TextAlign { Left, Center, Right };
-enum class TextVAlign { Top, Middle, Bottom };
 
 class TextLabel : public Component {
  public:
@@ -32,6 +30,9 @@ class TextLabel : public Component {
   bool bold = false;
   float outlineWidth = 0.f;  // 0: no outline
   glm::vec4 outlineColor{0.f, 0.f, 0.f, 1.f};
+  // Whether the pointer can hit this label (UI events); off so labels over buttons let
+  // the press through to the button's image.
+  bool raycastTarget = false;
 
  private:
   unsigned version_ = 0;

@@ -6,13 +6,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/TextAlign.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderTypes.h"
 
 namespace eng {
 
-enum class TextAlign { Left, Center, Right };
-enum class TextVerticalAlign { Top, Middle, Bottom };
+// The layout's name for the vertical alignment (the same enumeration as the labels').
+using TextVerticalAlign = TextVAlign;
 
 // How a text looks. Sizes are in pixels for screen text and in world units for world text.
 struct TextStyle {

@@ -1,0 +1,172 @@
+// The on-screen joystick's contract: deflection over half size times canvas scale, dead
+// zone, clamping, handle placement, release, setup, anchored positions and steering keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "UiTestSupport.h"
+#include "platform/Engine.h"
+#include "platform/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/UiEventSystem.h"
+
+namespace {
+
+// At 540 x 960 the canvas scale is 0.5. The joystick's touch area covers the screen; its
+// 200 x 200 background sits 400 units below the centre, so its centre is at pixel
+// (270, 280) and its half size is 100 units = 50 pixels.
+class Joystick : public ::testing::Test {
+ protected:
+  static constexpr glm::vec2 kCentre{270, 280};
+
+  void SetUp() override {
+    eng::Time::ResetForTests();
+    eng::Engine::ResetForTests();
+    eng::Input::ResetForTests();
+    uitest::SetScreen(540, 960);
+    eng::Scene::SetActive(&scene);
+    eng::GameObject* canvas = uitest::MakeCanvas(scene, "Canvas");
+    area = uitest::MakeImage(scene, canvas, "Joystick", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    background = uitest::MakeElement(scene, &area->gameObject(), "Background",
+                                     {.anchoredPosition = {0, -400}, .sizeDelta = {200, 200}, .pivot = {0.2f, 0.7f}});
+    handle = uitest::MakeElement(scene, &background->gameObject(), "Handle",
+                                 {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .anchoredPosition = {7, 7}, .sizeDelta = {80, 80}, .pivot = {0, 0}});
+    joystick = area->gameObject().AddComponent<eng::OnScreenJoystick>();
+    joystick->background = background;
+    joystick->handle = handle;
+  }
+  void TearDown() override {
+    scene.Clear();
+    eng::Engine::ResetForTests();
+    eng::Input::ResetForTests();
+  }
+  void Frame(const std::function<void()>& feed = {}) {
+    eng::Input::BeginFrame();
+    if (feed) feed();
+    eng::Engine::Step(scene, 1.f / 60.f, false);
+  }
+  static eng::PointerEventData At(glm::vec2 p) {
+    eng::PointerEventData e;
+    e.position = p;
+    return e;
+  }
+
+  eng::Scene scene{"joystick"};
+  eng::RectTransform* area = nullptr;
+  eng::RectTransform* background = nullptr;
+  eng::RectTransform* handle = nullptr;
+  eng::OnScreenJoystick* joystick = nullptr;
+};
+
+TEST_F(Joystick, FirstFrameSetupCentresAndMakesSettingsNonNegative) {
+  joystick->handleRange = -2.f;
+  joystick->deadZone = -0.3f;
+  Frame();
+  EXPECT_FLOAT_EQ(joystick->handleRange, 2.f);
+  EXPECT_FLOAT_EQ(joystick->deadZone, 0.3f);
+  EXPECT_EQ(background->pivot, glm::vec2(0.5f));
+  EXPECT_EQ(handle->pivot, glm::vec2(0.5f));
+  EXPECT_EQ(handle->anchorMin, glm::vec2(0.5f));
+  EXPECT_EQ(handle->anchorMax, glm::vec2(0.5f));
+  EXPECT_EQ(handle->anchoredPosition, glm::vec2(0.f));
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+}
+
+TEST_F(Joystick, DeflectionDeadZoneClampAndHandle) {
+  Frame();
+  struct Case {
+    glm::vec2 offset;  // pixels from the background's centre
+    float deadZone, handleRange;
+    glm::vec2 input, handlePosition;
+  };
+  const Case cases[] = {
+      {{25, 0}, 0.f, 1.f, {0.5f, 0}, {50, 0}},
+      {{0, -25}, 0.f, 1.f, {0, -0.5f}, {0, -50}},
+      {{4, 0}, 0.1f, 1.f, {0, 0}, {0, 0}},         // inside the dead zone
+      {{5, 0}, 0.1f, 1.f, {0, 0}, {0, 0}},         // on it: not greater, still zero
+      {{6, 0}, 0.1f, 1.f, {0.12f, 0}, {12, 0}},    // just past it: not rescaled
+      {{100, 0}, 0.f, 1.f, {1, 0}, {100, 0}},      // clamped to length 1
+      {{30, 40}, 0.f, 1.f, {0.6f, 0.8f}, {60, 80}},
+      {{60, 80}, 0.f, 0.5f, {0.6f, 0.8f}, {30, 40}},  // handle range shortens the handle's travel
+  };
+  for (const Case& c : cases) {
+    joystick->deadZone = c.deadZone;
+    joystick->handleRange = c.handleRange;
+    eng::PointerEventData e = At(kCentre + c.offset);
+    joystick->OnPointerDown(e);
+    const std::string what = "offset " + std::to_string(c.offset.x) + "," + std::to_string(c.offset.y);
+    EXPECT_NEAR(joystick->Direction().x, c.input.x, 1e-4f) << what;
+    EXPECT_NEAR(joystick->Direction().y, c.input.y, 1e-4f) << what;
+    EXPECT_FLOAT_EQ(joystick->Horizontal(), joystick->input.x) << what;
+    EXPECT_FLOAT_EQ(joystick->Vertical(), joystick->input.y) << what;
+    EXPECT_NEAR(handle->anchoredPosition.x, c.handlePosition.x, 1e-3f) << what;
+    EXPECT_NEAR(handle->anchoredPosition.y, c.handlePosition.y, 1e-3f) << what;
+    joystick->OnPointerUp(e);
+    EXPECT_EQ(joystick->Direction(), glm::vec2(0.f)) << what << ": release zeroes the input";
+    EXPECT_EQ(handle->anchoredPosition, glm::vec2(0.f)) << what << ": and re-centres the handle";
+  }
+}
+
+TEST_F(Joystick, ThePointerDrivesItThroughTheEventSystem) {
+  eng::UiEventSystem ui;
+  eng::Engine::AddSystem(&ui);
+  Frame();  // first-frame setup
+  Frame([] {
+    eng::Input::FeedMouseMove(kCentre.x + 25, kCentre.y);
+    eng::Input::FeedMouseButton(0, true);
+  });
+  EXPECT_NEAR(joystick->Direction().x, 0.5f, 1e-4f);
+  Frame([] { eng::Input::FeedMouseMove(kCentre.x + 27, kCentre.y); });
+  EXPECT_NEAR(joystick->Direction().x, 0.54f, 1e-4f) << "small moves count at once (no drag threshold)";
+  Frame([] { eng::Input::FeedMouseMove(kCentre.x, kCentre.y + 200); });
+  EXPECT_NEAR(joystick->Direction().y, 1.f, 1e-4f) << "dragging outside the background still steers";
+  Frame([] { eng::Input::FeedMouseButton(0, false); });
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+}
+
+TEST_F(Joystick, ScreenPointToAnchoredPositionPutsTheBackgroundThere) {
+  Frame();
+  struct Case {
+    glm::vec2 areaAnchorMax;  // the touch area's upper anchor (its lower one is 0, 0)
+    glm::vec2 backgroundAnchor;
+    glm::vec2 expected;       // units
+  };
+  const Case cases[] = {
+      {{1, 1}, {0, 0}, {200, 400}},
+      {{1, 1}, {0.5f, 0.5f}, {-340, -560}},
+      {{1, 0.5f}, {0.5f, 0.5f}, {-340, -80}},  // a touch area over the lower half
+  };
+  for (const Case& c : cases) {
+    area->anchorMax = c.areaAnchorMax;
+    background->anchorMin = background->anchorMax = c.backgroundAnchor;
+    const glm::vec2 anchored = joystick->ScreenPointToAnchoredPosition({100, 200});
+    EXPECT_NEAR(anchored.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(anchored.y, c.expected.y, 1e-3f);
+    background->anchoredPosition = anchored;
+    const glm::vec2 centre = background->LocalToScreenPoint(background->rect().center());
+    EXPECT_NEAR(centre.x, 100.f, 1e-3f);
+    EXPECT_NEAR(centre.y, 200.f, 1e-3f);
+  }
+}
+
+TEST_F(Joystick, SteeringKeysMoveItWhileNoPointerHoldsIt) {
+  Frame([] { eng::Input::FeedKey(eng::Key::W, true); });
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0, 1));
+  EXPECT_NEAR(handle->anchoredPosition.y, 100.f, 1e-3f);
+  Frame([] { eng::Input::FeedKey(eng::Key::W, false); });
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+  EXPECT_EQ(handle->anchoredPosition, glm::vec2(0.f));
+
+  eng::PointerEventData e = At(kCentre + glm::vec2(-25, 0));
+  joystick->OnPointerDown(e);
+  Frame([] { eng::Input::FeedKey(eng::Key::D, true); });
+  EXPECT_NEAR(joystick->Direction().x, -0.5f, 1e-4f) << "a held pointer wins over the keys";
+
+  joystick->followMoveKeys = false;
+  joystick->OnPointerUp(e);
+  Frame();
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+}
+
+}  // namespace
