@@ -7,6 +7,8 @@
 #include "flow/FlowTypes.h"
 #include "platform/Registry.h"
 #include "platform/animation/AnimationTypes.h"
+#include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "settings/SettingsTypes.h"
 
@@ -15,6 +17,8 @@ void RegisterAllTypes() {
   eng::RegisterEngineTypes(r);
   eng::RegisterUiTypes(r);
   eng::RegisterAnimationTypes(r);
+  eng::RegisterPhysicsTypes(r);
+  eng::RegisterNavigationTypes(r);
   RegisterCoreTypes(r);
   RegisterFlowTypes(r);
   RegisterEconomyTypes(r);

@@ -2,6 +2,16 @@
 #include "dev/DevTypes.h"
 
 #include "dev/FlowDemo.h"
+#include "dev/SampleMove.h"
+#include "dev/SampleMover.h"
+#include "dev/SampleNavWalker.h"
+#include "dev/SampleTriggerPad.h"
 #include "platform/Registry.h"
 
-void RegisterDevTypes(eng::Registry& r) { r.Component<FlowDemo>("FlowDemo"); }
+void RegisterDevTypes(eng::Registry& r) {
+  r.Component<FlowDemo>("FlowDemo");
+  r.Record<SampleMove>("SampleMove");
+  r.Component<SampleMover>("SampleMover");
+  r.Component<SampleTriggerPad>("SampleTriggerPad");
+  r.Component<SampleNavWalker>("SampleNavWalker");
+}
