@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "platform/Analytics.h"
 #include "platform/DataAsset.h"
@@ -24,6 +23,14 @@
 #include "platform/Services.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
+#include "platform/animation/ParticleDrawing.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiEventSystem.h"
 
 #ifndef RESTAURANT_SOURCE_DIR
 #define RESTAURANT_SOURCE_DIR "."
@@ -92,6 +99,53 @@ void LoadScene(const std::string& path, eng::Scene& scene) {
   eng::SceneLoader::LoadFile(path, scene);
 }
 
+eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode) {
+  eng::RenderSystemDef def;
+  def.window.width = options.width;
+  def.window.height = options.height;
+  def.window.mode = mode;
+  def.window.targetFrameRate = eng::Application::GetTargetFrameRate();
+  def.renderer.width = options.width;
+  def.renderer.height = options.height;
+  return def;
+}
+
+// The last frame as a PNG. A headless run has drawn nothing: an offscreen context is made
+// for this one picture of the scene as the loop left it.
+bool SaveScreenshot(const std::string& path, const CommandLine& options, eng::RenderSystem& render,
+                    eng::Scene& scene) {
+  if (render.IsInitialized() && !render.IsHeadless()) return render.renderer().SaveScreenshotPNG(path);
+  eng::RenderSystem offscreen;
+  if (!offscreen.Init(RenderDef(options, eng::WindowMode::Offscreen))) return false;
+  offscreen.AddWorldDrawHook(eng::DrawParticleEmitters);
+  offscreen.RenderScene(scene);
+  const bool ok = offscreen.renderer().SaveScreenshotPNG(path);
+  offscreen.Shutdown();
+  eng::Camera::SetScreenSize(options.width, options.height);
+  return ok;
+}
+
+// The systems the loop added to the engine; they leave it again however the run ends.
+struct LoopSystems {
+  std::vector<eng::EngineSystem*> added;
+  void Add(eng::EngineSystem* system) {
+    eng::Engine::AddSystem(system);
+    added.push_back(system);
+  }
+  void RemoveAll() {
+    for (eng::EngineSystem* system : added) eng::Engine::RemoveSystem(system);
+    added.clear();
+  }
+  ~LoopSystems() { RemoveAll(); }
+};
+
+// Window happenings of the frame that just ran: close, focus loss, the fullscreen key.
+void HandleWindowEvents(const eng::WindowEvents& events, eng::Window& window, eng::Prefs& prefs) {
+  if (events.quitRequested) g_quit = true;
+  if (events.focusLost) prefs.FlushNow();
+  if (eng::Input::GetKeyDown(eng::Key::F11)) window.ToggleFullscreen();
+}
+
 }  // namespace
 
 int RunApp(const CommandLine& options) {
@@ -117,8 +171,28 @@ int RunApp(const CommandLine& options) {
     eng::Analytics::Open(eng::AnalyticsPathBeside(path));
   }
 
+  // The window (or, without a display, an offscreen picture) comes up before the data, so
+  // components see the real screen while they are created. Headless runs have no GPU.
+  eng::Camera::SetScreenSize(options.width, options.height);
+  eng::RenderSystem render;
+  if (!options.headless) {
+    if (!render.Init(RenderDef(options, eng::WindowMode::Auto))) {
+      std::fprintf(stderr, "restaurant: cannot open a window or an offscreen OpenGL 3.3 context (try --headless)\n");
+      return 1;
+    }
+    render.AddWorldDrawHook(eng::DrawParticleEmitters);
+  }
+  const bool onScreen = render.IsInitialized() && render.window().NativeWindow() != nullptr;
+
+  eng::InputSystem inputSystem;
+  eng::InputScript script;
+  eng::UiEventSystem uiEvents;
   eng::Scene scene("main");
   try {
+    if (!options.input.empty()) {
+      script = eng::InputScript::LoadFile(options.input);
+      inputSystem.SetScript(&script);
+    }
     // Templates and assets may refer to each other: queue the templates, load the assets
     // (building templates they name on demand), then build the other templates.
     eng::Templates::QueueFolder(content + "/templates");
@@ -130,17 +204,39 @@ int RunApp(const CommandLine& options) {
     return 2;
   }
 
-  if (!options.headless)
-    eng::Log::Message("no window backend in this build yet: running the frame loop without a window");
+  // Frame loop systems: input (SDL events on screen, the script), the UI's pointer
+  // events, then drawing. The render system goes first so that its input step (the
+  // screen size of this frame) is done before the UI lays itself out for the pointer.
+  inputSystem.SetPumpSdl(onScreen);
+  if (onScreen) {
+    eng::InitSdlInput();
+    eng::SetSdlInputSize(options.width, options.height, render.window().Width(), render.window().Height());
+  }
+  LoopSystems systems;
+  if (render.IsInitialized()) systems.Add(&render);
+  systems.Add(&inputSystem);
+  systems.Add(&uiEvents);
 
   FrameTimes times;
   if (options.frames > 0) times.us.reserve(static_cast<size_t>(options.frames));
   long long frames = 0;
-  const bool realTime = !options.headless;
+  // Only a window on a display runs on the wall clock; offscreen frames use the fixed
+  // --dt like headless ones, so a screenshot after N frames shows N frames of play.
+  const bool realTime = onScreen;
   auto last = Clock::now();
   while (!g_quit) {
     if (options.frames >= 0 && frames >= options.frames) break;
     if (options.seconds >= 0 && eng::Time::unscaledTime() + 1e-9 >= options.seconds) break;
+    if (onScreen && render.window().IsMinimized()) {
+      // Paused: sleep until the window system has news, then look at it.
+      render.window().WaitWhileMinimized(250);
+      eng::Input::BeginFrame();
+      eng::WindowEvents events;
+      eng::PumpSdlEvents(events);
+      HandleWindowEvents(events, render.window(), prefs);
+      last = Clock::now();
+      continue;
+    }
     float dt = static_cast<float>(options.dt);
     if (realTime) {
       const auto now = Clock::now();
@@ -148,9 +244,15 @@ int RunApp(const CommandLine& options) {
       last = now;
     }
     const auto t0 = Clock::now();
-    eng::Engine::Step(scene, dt, !options.headless);
+    eng::Engine::Step(scene, dt, render.IsInitialized());
     times.Add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     ++frames;
+    if (onScreen) {
+      HandleWindowEvents(inputSystem.windowEvents(), render.window(), prefs);
+      if (render.window().TargetFrameRate() != eng::Application::GetTargetFrameRate())
+        render.window().SetTargetFrameRate(eng::Application::GetTargetFrameRate());
+      render.window().SwapAndPace();
+    }
     if (eng::Application::ConsumeSceneReloadRequest()) {
       prefs.FlushNow();
       eng::Engine::UnloadScene(scene);
@@ -161,17 +263,16 @@ int RunApp(const CommandLine& options) {
         return 2;
       }
     }
-    if (realTime) {
-      const double frameBudget = 1.0 / std::max(1, eng::Application::GetTargetFrameRate());
-      const auto spent = std::chrono::duration<double>(Clock::now() - last).count();
-      if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
-    }
   }
 
   prefs.FlushNow();
   eng::Analytics::Flush();
 
   int status = 0;
+  if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot, options, render, scene)) {
+    std::fprintf(stderr, "restaurant: cannot save the screenshot %s\n", options.screenshot.c_str());
+    status = 1;
+  }
   if (!options.stats.empty()) {
     eng::Json stats;
     stats["frames"] = frames;
@@ -185,5 +286,8 @@ int RunApp(const CommandLine& options) {
     if (!WriteStats(options.stats, stats)) status = 1;
   }
   eng::Engine::UnloadScene(scene);
+  systems.RemoveAll();
+  if (onScreen) eng::ShutdownSdlInput();
+  render.Shutdown();
   return status;
 }

@@ -9,12 +9,14 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderComponentTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "settings/SettingsTypes.h"
 
 void RegisterAllTypes() {
   eng::Registry& r = eng::Registry::Get();
   eng::RegisterEngineTypes(r);
+  eng::RegisterRenderTypes(r);
   eng::RegisterUiTypes(r);
   eng::RegisterAnimationTypes(r);
   eng::RegisterPhysicsTypes(r);

@@ -2,16 +2,22 @@
 #include "dev/DevTypes.h"
 
 #include "dev/FlowDemo.h"
+#include "dev/SampleButton.h"
+#include "dev/SampleMarker.h"
 #include "dev/SampleMove.h"
 #include "dev/SampleMover.h"
 #include "dev/SampleNavWalker.h"
+#include "dev/SampleStats.h"
 #include "dev/SampleTriggerPad.h"
 #include "platform/Registry.h"
 
 void RegisterDevTypes(eng::Registry& r) {
   r.Component<FlowDemo>("FlowDemo");
+  r.Component<SampleButton>("SampleButton");
+  r.Component<SampleMarker>("SampleMarker");
   r.Record<SampleMove>("SampleMove");
   r.Component<SampleMover>("SampleMover");
   r.Component<SampleTriggerPad>("SampleTriggerPad");
   r.Component<SampleNavWalker>("SampleNavWalker");
+  AddSampleStats();
 }

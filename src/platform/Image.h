@@ -15,7 +15,8 @@ class Image : public Component {
  public:
   glm::vec4 color{1.f, 1.f, 1.f, 1.f};
   // Name of a sprite drawn by code at start-up ("burger", "broccoli", "note", "lock",
-  // "arrow", "gear", "circle", "ring", "rounded"); empty: a plain rectangle.
+  // "arrow", "gear", "circle", "ring", "rounded", "joystick_base", "joystick_handle",
+  // "speaker", "speaker_off", "vibrate"); empty: a plain rectangle.
   std::string sprite;
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1.f;  // 0..1

@@ -19,13 +19,16 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_outline;
 layout(location = 4) in vec2 a_params;
+layout(location = 5) in vec2 a_local;
 uniform vec2 u_screenSize;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_outline;
 out vec2 v_params;
+out vec2 v_local;
 void main() {
   v_uv = a_uv;
+  v_local = a_local;
   v_color = a_color;
   v_outline = a_outline;
   v_params = a_params;
@@ -38,14 +41,16 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_outline;
 in vec2 v_params;
+in vec2 v_local;
 out vec4 fragColor;
 uniform sampler2D u_atlas;
 uniform sampler2D u_image;
 void main() {
-  if (v_params.x > 0.5) {
+  if (v_params.x > 0.5 && v_params.x < 1.5) {
     fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
   } else {
     fragColor = texture(u_image, v_uv) * v_color;
+    if (v_params.x > 1.5) fragColor.a *= radialFillMask(v_local, v_params.y);
   }
   if (fragColor.a < 0.004) discard;
 }
@@ -54,7 +59,7 @@ void main() {
 }  // namespace
 
 bool GlOverlayPass::Init() {
-  program_ = gl::BuildProgram("screen", kVertex, std::string(gl::kDistanceFieldGlsl) + kFragmentMain);
+  program_ = gl::BuildProgram("screen", kVertex, std::string(gl::kDistanceFieldGlsl) + gl::kRadialFillGlsl + kFragmentMain);
   if (!program_) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
@@ -69,7 +74,8 @@ bool GlOverlayPass::Init() {
                  {1, 2, offsetof(OverlayVertex, uv)},
                  {2, 4, offsetof(OverlayVertex, color)},
                  {3, 4, offsetof(OverlayVertex, outlineColor)},
-                 {4, 2, offsetof(OverlayVertex, params)}};
+                 {4, 2, offsetof(OverlayVertex, params)},
+                 {5, 2, offsetof(OverlayVertex, local)}};
   for (const auto& a : attribs) {
     glEnableVertexAttribArray(a.loc);
     glVertexAttribPointer(a.loc, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
@@ -109,7 +115,16 @@ void GlOverlayPass::Render(const std::vector<OverlayVertex>& vertices, const std
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glBindVertexArray(vao_);
+  bool scissor = false;
   for (const OverlayBatch& b : batches) {
+    if (b.clipped != scissor) {
+      scissor = b.clipped;
+      if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+      else
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (scissor) glScissor(b.clip[0], b.clip[1], b.clip[2], b.clip[3]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTexture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
@@ -117,6 +132,7 @@ void GlOverlayPass::Render(const std::vector<OverlayVertex>& vertices, const std
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 }
 

@@ -16,14 +16,20 @@ struct OverlayVertex {
   glm::vec2 uv;
   glm::vec4 color;
   glm::vec4 outlineColor;
-  glm::vec2 params;  // x: 0 image texel times colour, 1 distance field; y: outline width
+  // x: 0 image texel times colour, 1 distance field, 2 image with a radial fill;
+  // y: outline width (distance field) or the fill amount (radial).
+  glm::vec2 params;
+  glm::vec2 local;  // position inside the quad, 0..1 (radial fills)
 };
 
-// A run of vertices drawn with one image texture (0: none, only distance-field vertices).
+// A run of vertices drawn with one image texture (0: none, only distance-field vertices),
+// optionally clipped to a screen rectangle.
 struct OverlayBatch {
   uint32_t texture = 0;
   uint32_t first = 0;
   uint32_t count = 0;
+  bool clipped = false;
+  int clip[4] = {0, 0, 0, 0};  // x, y, width, height in pixels
 };
 
 class GlOverlayPass {

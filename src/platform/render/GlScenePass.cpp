@@ -147,13 +147,16 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_outline;
 layout(location = 4) in vec2 a_params;
+layout(location = 5) in vec2 a_local;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_outline;
 out vec2 v_params;
+out vec2 v_local;
 void main() {
   v_uv = a_uv;
+  v_local = a_local;
   v_color = a_color;
   v_outline = a_outline;
   v_params = a_params;
@@ -170,10 +173,17 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_outline;
 in vec2 v_params;
+in vec2 v_local;
 out vec4 fragColor;
 uniform sampler2D u_atlas;
+uniform sampler2D u_image;
 void main() {
-  fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
+  if (v_params.x > 0.5 && v_params.x < 1.5) {
+    fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
+  } else {
+    fragColor = texture(u_image, v_uv) * v_color;
+    if (v_params.x > 1.5) fragColor.a *= radialFillMask(v_local, v_params.y);
+  }
   if (fragColor.a < 0.004) discard;
 }
 )";
@@ -228,7 +238,7 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float rad
 bool GlScenePass::Init(int shadowMapSize) {
   litProgram_ = gl::BuildProgram("lit", kLitVertex, kLitFragment);
   depthProgram_ = gl::BuildProgram("shadow depth", kDepthVertex, kDepthFragment);
-  textProgram_ = gl::BuildProgram("world text", kTextVertex, std::string(gl::kDistanceFieldGlsl) + kTextFragmentMain);
+  textProgram_ = gl::BuildProgram("world text", kTextVertex, std::string(gl::kDistanceFieldGlsl) + gl::kRadialFillGlsl + kTextFragmentMain);
   if (!litProgram_ || !depthProgram_ || !textProgram_) return false;
 
   shadowSize_ = std::max(256, shadowMapSize);
@@ -269,6 +279,8 @@ bool GlScenePass::Init(int shadowMapSize) {
                         reinterpret_cast<void*>(offsetof(WorldTextVertex, outlineColor)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldTextVertex, params)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldTextVertex, local)));
   glBindVertexArray(0);
   return true;
 }
@@ -535,9 +547,10 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
     glDepthMask(GL_TRUE);
   }
 
-  // World text: blended, never writes depth; the tail of the vertices ignores depth.
+  // World text and quads: blended in order, never writing depth; batches without the
+  // depth test draw over the models.
   const std::vector<WorldTextVertex>& text = *input.text;
-  if (!text.empty()) {
+  if (!text.empty() && input.textBatches) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -552,19 +565,21 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
     glUseProgram(textProgram_);
     glUniformMatrix4fv(glGetUniformLocation(textProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(glGetUniformLocation(textProgram_, "u_atlas"), 0);
+    glUniform1i(glGetUniformLocation(textProgram_, "u_image"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, input.atlasTexture);
     glBindVertexArray(textVao_);
-    const auto tested = static_cast<GLsizei>(input.depthTestedTextVertices);
-    const auto total = static_cast<GLsizei>(text.size());
-    if (tested > 0) {
-      glDrawArrays(GL_TRIANGLES, 0, tested);
+    for (const WorldBatch& b : *input.textBatches) {
+      if (b.depthTest)
+        glEnable(GL_DEPTH_TEST);
+      else
+        glDisable(GL_DEPTH_TEST);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : input.whiteTexture);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
       ++stats.drawCalls;
     }
-    if (total > tested) {
-      glDisable(GL_DEPTH_TEST);
-      glDrawArrays(GL_TRIANGLES, tested, total - tested);
-      ++stats.drawCalls;
-    }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
   }

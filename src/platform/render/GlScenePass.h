@@ -23,13 +23,24 @@ struct SceneDraw {
   uint32_t flags = 0;
 };
 
-// A vertex of world text, already placed in the world.
+// A vertex of world text or of a world quad, already placed in the world.
 struct WorldTextVertex {
   glm::vec3 position;
   glm::vec2 uv;
   glm::vec4 color;
   glm::vec4 outlineColor;
-  glm::vec2 params;  // x unused, y outline width in distance-field units
+  // x: 0 image texel times colour, 1 distance field, 2 image with a radial fill;
+  // y: outline width in distance-field units, or the fill amount.
+  glm::vec2 params;
+  glm::vec2 local;  // position inside the quad, 0..1 (radial fills)
+};
+
+// A run of world text and quad vertices drawn with one image texture (0: text only).
+struct WorldBatch {
+  uint32_t texture = 0;
+  uint32_t first = 0;
+  uint32_t count = 0;
+  bool depthTest = true;
 };
 
 struct SceneInput {
@@ -37,8 +48,9 @@ struct SceneInput {
   LightParams light;
   const std::vector<SceneDraw>* draws = nullptr;
   const std::vector<WorldTextVertex>* text = nullptr;
-  size_t depthTestedTextVertices = 0;  // the first ones; the rest draw over everything
+  const std::vector<WorldBatch>* textBatches = nullptr;  // in drawing order
   uint32_t atlasTexture = 0;
+  uint32_t whiteTexture = 0;  // bound for batches without a texture
 };
 
 class GlScenePass {

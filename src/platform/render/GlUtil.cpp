@@ -45,6 +45,17 @@ vec4 distanceFieldColor(float d, vec4 fill, vec4 outline, float outlineWidth) {
 }
 )";
 
+const char* const kRadialFillGlsl = R"(
+float radialFillMask(vec2 local, float amount) {
+  if (amount >= 0.9999) return 1.0;
+  vec2 p = local * 2.0 - 1.0;
+  float a = atan(p.x, p.y);  // 0 at the top, growing clockwise
+  float f = (a < 0.0 ? a + 6.2831853 : a) / 6.2831853;
+  float w = clamp(fwidth(f), 0.0005, 0.05);
+  return clamp((amount - f) / w + 0.5, 0.0, 1.0);
+}
+)";
+
 const char* ShaderHeader() { return "#version 330 core\n"; }
 
 std::string WithPlatformHeader(std::string_view source) {

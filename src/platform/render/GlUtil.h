@@ -15,6 +15,9 @@ std::string WithPlatformHeader(std::string_view source);
 // GLSL of distanceFieldColor(d, fill, outline, outlineWidth): the colour of a text pixel
 // from its distance-field sample, with an optional outline; shared by the text shaders.
 extern const char* const kDistanceFieldGlsl;
+// GLSL of radialFillMask(local, amount): the coverage (0..1, anti-aliased) of a pixel at
+// local (0..1 inside its quad) under a fill that sweeps clockwise from the top.
+extern const char* const kRadialFillGlsl;
 
 // Compiles and links; returns 0 and logs the compiler's message (with name) on failure.
 uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, std::string_view fragmentSource);

@@ -93,6 +93,22 @@ struct ScreenRect {
   float height = 0.f;
 };
 
+// How much of a sprite quad shows: the part kept grows from the left edge (Horizontal),
+// from the bottom edge (Vertical), or clockwise from the top around the centre (Radial360).
+enum class QuadFill { None, Horizontal, Vertical, Radial360 };
+
+// A textured (or plain) quad: on the screen in pixels (z ignored), or in the world.
+// Corners in the order lower-left, upper-left, upper-right, lower-right of the picture
+// that is mapped onto it; the quad may be rotated or, in the world, lie in any plane.
+struct SpriteQuad {
+  glm::vec3 corners[4] = {};
+  TextureId texture;                      // none: a plain colour
+  Color color{1.f, 1.f, 1.f, 1.f};        // multiplies the texels
+  glm::vec4 uv{0.f, 0.f, 1.f, 1.f};       // u0, v0, u1, v1 with v = 0 at the texture's top row
+  QuadFill fill = QuadFill::None;
+  float fillAmount = 1.f;                 // 0..1
+};
+
 // CPU and GPU time of one rendered frame, in milliseconds. GPU time is 0 where the GPU
 // cannot measure it (headless, no timer queries).
 struct FrameTiming {

@@ -149,6 +149,12 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       s.fonts.ReleaseAtlasPixels();
     }
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     if (!ok) Log::Error("the renderer could not set up its GPU passes");
   }
   for (int i = 0; i < kPrimitiveShapeCount; ++i)
@@ -165,6 +171,7 @@ void Renderer::Shutdown() {
     for (auto& t : s.textures)
       if (t.live && t.glTexture) glDeleteTextures(1, &t.glTexture);
     if (s.atlasTexture) glDeleteTextures(1, &s.atlasTexture);
+    if (s.whiteTexture) glDeleteTextures(1, &s.whiteTexture);
     s.scenePass.Shutdown();
     s.overlayPass.Shutdown();
     s.blitPass.Shutdown();

@@ -37,6 +37,9 @@ struct WorldTextPlacement {
   bool billboard = true;
   glm::quat rotation{1.f, 0.f, 0.f, 0.f};
   bool depthTest = true;  // false: always drawn over the models
+  // The box the text is aligned in, in world units in the label's plane relative to
+  // position (x right, y up); a zero box aligns the text around position.
+  ScreenRect box;
 };
 
 // Counts of the last rendered frame.
@@ -103,6 +106,15 @@ class Renderer {
   // uv rectangle (u0, v0, u1, v1) with v = 0 at the texture's top row.
   void DrawScreenImage(const ScreenRect& rect, TextureId texture, const Color& tint,
                        const glm::vec4& uv = glm::vec4(0.f, 0.f, 1.f, 1.f));
+  // A quad in screen pixels (rotated or filled images), in order with the other screen items.
+  void DrawScreenQuad(const SpriteQuad& quad);
+  // Screen items submitted from now until ClearScreenClip draw only inside rect (pixels).
+  // RenderFrame clears it.
+  void SetScreenClip(const ScreenRect& rect);
+  void ClearScreenClip();
+  // A quad in the world (world-space UI), blended after the models in submission order
+  // with the world text; without the depth test it is drawn over the models.
+  void DrawWorldQuad(const SpriteQuad& quad, bool depthTest = true);
 
   // Renders the submitted frame into the final picture. The camera's pixel size is
   // replaced by the 3D pass's size.

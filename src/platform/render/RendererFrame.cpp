@@ -1,5 +1,7 @@
 // The renderer's frame: submission queues and RenderFrame (3D pass, image hook, screen pass).
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -18,27 +20,80 @@ double NowMilliseconds() {
 
 void PushQuad(std::vector<OverlayVertex>& out, const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& uv0,
               const glm::vec2& uv1, const Color& color, const Color& outline, const glm::vec2& params) {
-  const OverlayVertex a{{p0.x, p0.y}, {uv0.x, uv0.y}, color, outline, params};
-  const OverlayVertex b{{p1.x, p0.y}, {uv1.x, uv0.y}, color, outline, params};
-  const OverlayVertex c{{p1.x, p1.y}, {uv1.x, uv1.y}, color, outline, params};
-  const OverlayVertex d{{p0.x, p1.y}, {uv0.x, uv1.y}, color, outline, params};
+  const OverlayVertex a{{p0.x, p0.y}, {uv0.x, uv0.y}, color, outline, params, {0.f, 0.f}};
+  const OverlayVertex b{{p1.x, p0.y}, {uv1.x, uv0.y}, color, outline, params, {1.f, 0.f}};
+  const OverlayVertex c{{p1.x, p1.y}, {uv1.x, uv1.y}, color, outline, params, {1.f, 1.f}};
+  const OverlayVertex d{{p0.x, p1.y}, {uv0.x, uv1.y}, color, outline, params, {0.f, 1.f}};
   out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-// Extends the last batch when the texture agrees (0 agrees with anything).
-void AddToBatch(std::vector<OverlayBatch>& batches, uint32_t texture, uint32_t first, uint32_t count) {
+// A sprite quad's corners (lower-left, upper-left, upper-right, lower-right), texture
+// coordinates and quad-local coordinates after a linear fill has cut it.
+struct QuadGeometry {
+  glm::vec3 p[4];
+  glm::vec2 uv[4];
+  glm::vec2 local[4];
+  glm::vec2 params;
+};
+
+// False when the fill leaves nothing to draw.
+bool MakeQuadGeometry(const SpriteQuad& q, QuadGeometry& g) {
+  const float amount = std::clamp(q.fillAmount, 0.f, 1.f);
+  if (q.fill != QuadFill::None && amount <= 0.f) return false;
+  for (int i = 0; i < 4; ++i) g.p[i] = q.corners[i];
+  const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.z, v1 = q.uv.w;
+  g.uv[0] = {u0, v1};
+  g.uv[1] = {u0, v0};
+  g.uv[2] = {u1, v0};
+  g.uv[3] = {u1, v1};
+  g.local[0] = {0.f, 0.f};
+  g.local[1] = {0.f, 1.f};
+  g.local[2] = {1.f, 1.f};
+  g.local[3] = {1.f, 0.f};
+  g.params = glm::vec2(0.f, 0.f);
+  if (q.fill == QuadFill::Horizontal) {
+    g.p[2] = g.p[1] + (g.p[2] - g.p[1]) * amount;
+    g.p[3] = g.p[0] + (g.p[3] - g.p[0]) * amount;
+    g.uv[2].x = g.uv[3].x = u0 + (u1 - u0) * amount;
+    g.local[2].x = g.local[3].x = amount;
+  } else if (q.fill == QuadFill::Vertical) {
+    g.p[1] = g.p[0] + (g.p[1] - g.p[0]) * amount;
+    g.p[2] = g.p[3] + (g.p[2] - g.p[3]) * amount;
+    g.uv[1].y = g.uv[2].y = v1 + (v0 - v1) * amount;
+    g.local[1].y = g.local[2].y = amount;
+  } else if (q.fill == QuadFill::Radial360) {
+    g.params = glm::vec2(2.f, amount);
+  }
+  return true;
+}
+
+// The two triangles of a quad, as PushQuad orders them.
+constexpr int kQuadOrder[6] = {0, 3, 2, 0, 2, 1};
+
+}  // namespace
+
+uint32_t Renderer::State::GlTexture(TextureId texture) const {
+  if (!texture.IsValid() || texture.index >= textures.size()) return 0;
+  const TextureRecord& t = textures[texture.index];
+  return t.live && t.generation == texture.generation ? t.glTexture : 0;
+}
+
+// Extends the last batch when the clip agrees and the texture agrees (0 agrees with anything).
+void Renderer::State::AddOverlayBatch(uint32_t texture, uint32_t first, uint32_t count) {
   if (!batches.empty()) {
     OverlayBatch& last = batches.back();
-    if (texture == 0 || last.texture == 0 || last.texture == texture) {
+    const bool sameClip = last.clipped == screenClipped &&
+                          (!screenClipped || std::equal(screenClip, screenClip + 4, last.clip));
+    if (sameClip && (texture == 0 || last.texture == 0 || last.texture == texture)) {
       if (texture) last.texture = texture;
       last.count += count;
       return;
     }
   }
-  batches.push_back({texture, first, count});
+  OverlayBatch b{texture, first, count, screenClipped, {}};
+  std::copy(screenClip, screenClip + 4, b.clip);
+  batches.push_back(b);
 }
-
-}  // namespace
 
 void Renderer::Submit(const DrawItem& item) {
   State& s = *state_;
@@ -59,16 +114,53 @@ void Renderer::Submit(const DrawItem& item) {
 void Renderer::DrawWorldText(std::string_view utf8, const WorldTextPlacement& placement, const TextStyle& style) {
   State& s = *state_;
   if (!s.gpu || utf8.empty() || style.size <= 0.f) return;
-  State::WorldLabel label;
+  State::WorldItem& label = s.worldItems.emplace_back();
+  label.text = true;
+  label.depthTest = placement.depthTest;
   label.firstGlyph = s.worldGlyphs.size();
-  LayoutText(s.fonts, utf8, style, ScreenRect{}, s.worldGlyphs);
+  LayoutText(s.fonts, utf8, style, placement.box, s.worldGlyphs);
   label.glyphCount = s.worldGlyphs.size() - label.firstGlyph;
   label.placement = placement;
   label.color = style.color;
   label.outlineColor = style.outlineColor;
   label.outlineField = OutlineFieldWidth(style);
-  s.worldLabels.push_back(label);
 }
+
+void Renderer::DrawWorldQuad(const SpriteQuad& quad, bool depthTest) {
+  State& s = *state_;
+  if (!s.gpu || quad.color.a <= 0.f) return;
+  uint32_t texture = s.whiteTexture;
+  if (quad.texture.IsValid() && !(texture = s.GlTexture(quad.texture))) return;
+  State::WorldItem& item = s.worldItems.emplace_back();
+  item.text = false;
+  item.depthTest = depthTest;
+  item.quad = quad;
+  item.glTexture = texture;
+}
+
+void Renderer::DrawScreenQuad(const SpriteQuad& quad) {
+  State& s = *state_;
+  if (!s.gpu || quad.color.a <= 0.f) return;
+  uint32_t texture = s.whiteTexture;
+  if (quad.texture.IsValid() && !(texture = s.GlTexture(quad.texture))) return;
+  QuadGeometry g;
+  if (!MakeQuadGeometry(quad, g)) return;
+  const auto first = static_cast<uint32_t>(s.overlay.size());
+  for (int k : kQuadOrder)
+    s.overlay.push_back({glm::vec2(g.p[k]), g.uv[k], quad.color, Color(0.f), g.params, g.local[k]});
+  s.AddOverlayBatch(texture, first, 6);
+}
+
+void Renderer::SetScreenClip(const ScreenRect& rect) {
+  State& s = *state_;
+  s.screenClipped = true;
+  s.screenClip[0] = static_cast<int>(std::floor(rect.x));
+  s.screenClip[1] = static_cast<int>(std::floor(rect.y));
+  s.screenClip[2] = std::max(0, static_cast<int>(std::ceil(rect.x + rect.width)) - s.screenClip[0]);
+  s.screenClip[3] = std::max(0, static_cast<int>(std::ceil(rect.y + rect.height)) - s.screenClip[1]);
+}
+
+void Renderer::ClearScreenClip() { state_->screenClipped = false; }
 
 void Renderer::DrawScreenText(std::string_view utf8, const ScreenRect& box, const TextStyle& style) {
   State& s = *state_;
@@ -79,7 +171,7 @@ void Renderer::DrawScreenText(std::string_view utf8, const ScreenRect& box, cons
   const glm::vec2 params(1.f, OutlineFieldWidth(style));
   for (const GlyphQuad& q : s.scratchGlyphs)
     PushQuad(s.overlay, q.min, q.max, q.uvMin, q.uvMax, style.color, style.outlineColor, params);
-  AddToBatch(s.batches, 0, first, static_cast<uint32_t>(s.overlay.size()) - first);
+  s.AddOverlayBatch(0, first, static_cast<uint32_t>(s.overlay.size()) - first);
 }
 
 void Renderer::DrawScreenRect(const ScreenRect& rect, const Color& color) {
@@ -89,7 +181,7 @@ void Renderer::DrawScreenRect(const ScreenRect& rect, const Color& color) {
   const glm::vec2 white = s.fonts.WhiteUv();
   PushQuad(s.overlay, {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, white, white, color,
            Color(0.f), glm::vec2(1.f, 0.f));
-  AddToBatch(s.batches, 0, first, 6);
+  s.AddOverlayBatch(0, first, 6);
 }
 
 void Renderer::DrawScreenImage(const ScreenRect& rect, TextureId texture, const Color& tint, const glm::vec4& uv) {
@@ -102,7 +194,7 @@ void Renderer::DrawScreenImage(const ScreenRect& rect, TextureId texture, const 
   // Texture rows are stored top-down, so the rectangle's bottom takes the larger v.
   PushQuad(s.overlay, {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {uv.x, uv.w}, {uv.z, uv.y},
            tint, Color(0.f), glm::vec2(0.f, 0.f));
-  AddToBatch(s.batches, t.glTexture, first, 6);
+  s.AddOverlayBatch(t.glTexture, first, 6);
 }
 
 void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light) {
@@ -115,28 +207,47 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
   if (s.gpu) s.timer.Begin(s.frame);
 
   if (s.gpu) {
-    // World labels: glyphs laid out at submission, placed in the world now that the
-    // camera is known. Depth-tested labels first, the ones drawn over everything last.
+    // World labels (glyphs laid out at submission, placed now that the camera is known)
+    // and world quads, in submission order: the depth-tested ones first, then the ones
+    // drawn over everything.
     s.worldVertices.clear();
-    size_t tested = 0;
+    s.worldBatches.clear();
     for (int pass = 0; pass < 2; ++pass) {
-      for (const State::WorldLabel& label : s.worldLabels) {
-        if (label.placement.depthTest != (pass == 0)) continue;
-        const glm::quat r = label.placement.billboard ? camera.rotation : label.placement.rotation;
-        const glm::vec3 right = r * glm::vec3(1.f, 0.f, 0.f), up = r * glm::vec3(0.f, 1.f, 0.f);
-        const glm::vec3 origin = label.placement.position;
-        const glm::vec2 params(1.f, label.outlineField);
-        for (size_t g = 0; g < label.glyphCount; ++g) {
-          const GlyphQuad& q = s.worldGlyphs[label.firstGlyph + g];
-          auto at = [&](float x, float y) { return origin + right * x + up * y; };
-          const WorldTextVertex a{at(q.min.x, q.min.y), q.uvMin, label.color, label.outlineColor, params};
-          const WorldTextVertex b{at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, label.color, label.outlineColor, params};
-          const WorldTextVertex c{at(q.max.x, q.max.y), q.uvMax, label.color, label.outlineColor, params};
-          const WorldTextVertex d{at(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, label.color, label.outlineColor, params};
-          s.worldVertices.insert(s.worldVertices.end(), {a, b, c, a, c, d});
+      for (const State::WorldItem& item : s.worldItems) {
+        if (item.depthTest != (pass == 0)) continue;
+        const auto first = static_cast<uint32_t>(s.worldVertices.size());
+        if (item.text) {
+          const glm::quat r = item.placement.billboard ? camera.rotation : item.placement.rotation;
+          const glm::vec3 right = r * glm::vec3(1.f, 0.f, 0.f), up = r * glm::vec3(0.f, 1.f, 0.f);
+          const glm::vec3 origin = item.placement.position;
+          const glm::vec2 params(1.f, item.outlineField);
+          for (size_t g = 0; g < item.glyphCount; ++g) {
+            const GlyphQuad& q = s.worldGlyphs[item.firstGlyph + g];
+            auto at = [&](float x, float y) { return origin + right * x + up * y; };
+            const glm::vec2 none(0.f);
+            const WorldTextVertex a{at(q.min.x, q.min.y), q.uvMin, item.color, item.outlineColor, params, none};
+            const WorldTextVertex b{at(q.max.x, q.min.y), {q.uvMax.x, q.uvMin.y}, item.color, item.outlineColor, params, none};
+            const WorldTextVertex c{at(q.max.x, q.max.y), q.uvMax, item.color, item.outlineColor, params, none};
+            const WorldTextVertex d{at(q.min.x, q.max.y), {q.uvMin.x, q.uvMax.y}, item.color, item.outlineColor, params, none};
+            s.worldVertices.insert(s.worldVertices.end(), {a, b, c, a, c, d});
+          }
+        } else {
+          QuadGeometry g;
+          if (!MakeQuadGeometry(item.quad, g)) continue;
+          for (int k : kQuadOrder)
+            s.worldVertices.push_back({g.p[k], g.uv[k], item.quad.color, Color(0.f), g.params, g.local[k]});
+        }
+        const auto count = static_cast<uint32_t>(s.worldVertices.size()) - first;
+        if (count == 0) continue;
+        const uint32_t texture = item.text ? 0u : item.glTexture;
+        WorldBatch* last = s.worldBatches.empty() ? nullptr : &s.worldBatches.back();
+        if (last && last->depthTest == item.depthTest && (texture == 0 || last->texture == 0 || last->texture == texture)) {
+          if (texture) last->texture = texture;
+          last->count += count;
+        } else {
+          s.worldBatches.push_back({texture, first, count, item.depthTest});
         }
       }
-      if (pass == 0) tested = s.worldVertices.size();
     }
     s.stats.glyphs = static_cast<int>(s.worldVertices.size() / 6 + s.overlay.size() / 6);
 
@@ -148,8 +259,9 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
     input.light = light;
     input.draws = &s.draws;
     input.text = &s.worldVertices;
-    input.depthTestedTextVertices = tested;
+    input.textBatches = &s.worldBatches;
     input.atlasTexture = s.atlasTexture;
+    input.whiteTexture = s.whiteTexture;
     s.scenePass.Render(input, scene.gpu, s.stats);
   }
 
@@ -174,9 +286,10 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
   s.CollectTemporaries();
   s.draws.clear();
   s.worldGlyphs.clear();
-  s.worldLabels.clear();
+  s.worldItems.clear();
   s.overlay.clear();
   s.batches.clear();
+  s.screenClipped = false;
   s.submitted = 0;
 
   const double cpu = NowMilliseconds() - start;

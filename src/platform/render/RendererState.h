@@ -40,11 +40,16 @@ struct Renderer::State {
     uint64_t lastUsedFrame = 0;
     gl::ColorTarget gpu;
   };
-  struct WorldLabel {
+  // A world label (glyphs laid out at submission) or a world quad, in submission order.
+  struct WorldItem {
+    bool text = true;
+    bool depthTest = true;
     size_t firstGlyph = 0, glyphCount = 0;
     WorldTextPlacement placement;
     Color color{1.f}, outlineColor{0.f};
     float outlineField = 0.f;
+    SpriteQuad quad;
+    uint32_t glTexture = 0;
   };
 
   RendererDef def;
@@ -55,6 +60,7 @@ struct Renderer::State {
   float widthScale = 1.f, heightScale = 1.f;
   FontLibrary fonts;
   uint32_t atlasTexture = 0;
+  uint32_t whiteTexture = 0;  // 1 x 1 white, for untextured quads
 
   std::vector<MeshRecord> meshes;
   MeshId primitives[kPrimitiveShapeCount];
@@ -71,11 +77,14 @@ struct Renderer::State {
   std::vector<SceneDraw> draws;
   int submitted = 0;
   std::vector<GlyphQuad> worldGlyphs;
-  std::vector<WorldLabel> worldLabels;
+  std::vector<WorldItem> worldItems;
   std::vector<WorldTextVertex> worldVertices;
+  std::vector<WorldBatch> worldBatches;
   std::vector<OverlayVertex> overlay;
   std::vector<OverlayBatch> batches;
   std::vector<GlyphQuad> scratchGlyphs;
+  bool screenClipped = false;
+  int screenClip[4] = {0, 0, 0, 0};
 
   GlScenePass scenePass;
   GlOverlayPass overlayPass;
@@ -98,6 +107,10 @@ struct Renderer::State {
   void EnsureFrameTargets();
   void CollectTemporaries();
   void RecordTimings(const std::vector<FrameTiming>& finished);
+  // The GL texture of a live texture id, or 0.
+  uint32_t GlTexture(TextureId texture) const;
+  // Appends screen vertices to the current batch (or starts one for texture and clip).
+  void AddOverlayBatch(uint32_t texture, uint32_t first, uint32_t count);
 };
 
 // Outline width in distance-field units for a style (the shaders' outlineWidth).

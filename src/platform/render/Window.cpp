@@ -22,6 +22,7 @@ struct Window::State {
   bool sdlVideo = false;
   bool vsyncActive = false;  // the driver accepted a swap interval of 1
   int offscreenWidth = 0, offscreenHeight = 0;
+  int windowedWidth = 0, windowedHeight = 0;  // the size to return to from fullscreen
   FramePacer pacer;
 };
 
@@ -130,7 +131,17 @@ void Window::SetOffscreenSize(int width, int height) {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
-  if (state_->window) SDL_SetWindowFullscreen(state_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  State& s = *state_;
+  if (!s.window || fullscreen == IsFullscreen()) return;
+  if (fullscreen) {
+    SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(s.window, 0);
+    // Without a window manager the X server never saw the fullscreen size, but SDL keeps
+    // it: ask for the windowed size again so SDL and the screen agree.
+    if (s.windowedWidth > 0 && s.windowedHeight > 0) SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+  }
 }
 
 bool Window::IsFullscreen() const {
