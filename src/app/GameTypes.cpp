@@ -5,12 +5,16 @@
 #include "economy/EconomyTypes.h"
 #include "flow/FlowStats.h"
 #include "flow/FlowTypes.h"
+#include "flow/PanelTypes.h"
 #include "platform/Registry.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderComponentTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "player/PlayerControlTypes.h"
+#include "player/PlayerTypes.h"
+#include "restaurant/RestaurantTypes.h"
 #include "settings/SettingsTypes.h"
 
 void RegisterAllTypes() {
@@ -23,7 +27,11 @@ void RegisterAllTypes() {
   eng::RegisterNavigationTypes(r);
   RegisterCoreTypes(r);
   RegisterFlowTypes(r);
+  RegisterPanelTypes(r);
   RegisterEconomyTypes(r);
+  RegisterRestaurantTypes(r);
+  RegisterPlayerTypes(r);
+  RegisterPlayerControlTypes(r);
   RegisterSettingsTypes(r);
   RegisterDevTypes(r);
   AddFlowStats();

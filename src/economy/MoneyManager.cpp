@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/FloatText.h"
+#include "economy/UpgradeManager.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -16,6 +17,16 @@ int TruncateToInt(float value) {
   return static_cast<int>(value);
 }
 
+// The counter's punch: duration in seconds, swings per second, backward swing size, and the
+// uniform punch on a rise and on a fall.
+constexpr float kPunchSeconds = 0.2f;
+constexpr int kPunchVibrato = 1;
+constexpr float kPunchElasticity = 0.1f;
+constexpr float kPunchUp = 0.4f;
+constexpr float kPunchDown = -0.25f;
+
+void RefreshBuyIndicator() { UpgradeManager::Instance()->ShouldDisplayBuyable(); }
+
 }  // namespace
 
 void MoneyManager::Describe(eng::TypeBuilder<MoneyManager>& t) {
@@ -24,6 +35,7 @@ void MoneyManager::Describe(eng::TypeBuilder<MoneyManager>& t) {
       .Field("lastValue", &MoneyManager::lastValue)
       .Op("SetValue", &MoneyManager::SetValue)
       .Op("AddMoney", &MoneyManager::AddMoney)
+      .Op("HasMoney", &MoneyManager::HasMoney)
       .Op("HasMoneyThenSpend", &MoneyManager::HasMoneyThenSpend);
 }
 
@@ -43,14 +55,26 @@ void MoneyManager::OnDestroy() {
 }
 
 void MoneyManager::SetValue(float value) {
-  if (eng::TextLabel* label = valueText.Get()) label->SetText(std::to_string(TruncateToInt(value)));
+  RefreshBuyIndicator();
+  if (eng::TextLabel* label = valueText.Get()) {
+    label->SetText(std::to_string(TruncateToInt(value)));
+    if (value > lastValue || value < lastValue) {
+      eng::Transform& counter = label->transform();
+      counter.SetLocalScale(glm::vec3(1.f));
+      tween.Kill();
+      const float a = value > lastValue ? kPunchUp : kPunchDown;
+      tween = eng::Tweens::PunchScale(counter, glm::vec3(a), kPunchSeconds, kPunchVibrato, kPunchElasticity);
+    }
+  }
   lastValue = value;
   if (moneyData) eng::Prefs::Main().SetFloat(kPrefKey, moneyData->Value());
 }
 
 void MoneyManager::AddMoney(float value) {
-  if (!moneyData) return;
+  // A NaN or infinite amount would stick to the balance (and its stored value) for good.
+  if (!moneyData || !std::isfinite(value)) return;
   moneyData->SetValue(moneyData->Value() + value);
+  RefreshBuyIndicator();
 }
 
 bool MoneyManager::HasMoney(float value) { return moneyData && value <= moneyData->Value(); }
@@ -58,6 +82,7 @@ bool MoneyManager::HasMoney(float value) { return moneyData && value <= moneyDat
 bool MoneyManager::HasMoneyThenSpend(float value) {
   if (!HasMoney(value)) return false;
   moneyData->SetValue(moneyData->Value() - value);
+  RefreshBuyIndicator();
   return true;
 }
 

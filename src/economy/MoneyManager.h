@@ -7,10 +7,12 @@
 #include "core/Singleton.h"
 #include "platform/Registry.h"
 #include "platform/TextLabel.h"
+#include "platform/Tween.h"
 
 // Mirrors the MoneyData value into the HUD counter and the preference key "valuemoney".
 // The balance is loaded on the first frame; from then on every change of the value, by any
-// writer (the unlock pads write MoneyData directly), is saved within the same call.
+// writer (the unlock pads write MoneyData directly), is saved within the same call, punches
+// the counter (up on a rise, down on a fall) and refreshes the shop's buy indicator.
 class MoneyManager : public Singleton<MoneyManager> {
  public:
   static void Describe(eng::TypeBuilder<MoneyManager>& t);
@@ -20,15 +22,19 @@ class MoneyManager : public Singleton<MoneyManager> {
 
   eng::Ref<MoneyData> moneyData;       // the balance; shared with the unlock pads
   eng::Ref<eng::TextLabel> valueText;  // the HUD counter; optional
+  eng::Tween tween;                    // the punch running on the counter
   float lastValue = 0.f;               // the value the counter showed before the latest change
 
-  // Change handler of the balance: counter text (whole units, truncated), then the save.
+  // Change handler of the balance: buy indicator, counter text (whole units, truncated), a
+  // punch when the value moved, then the save.
   void SetValue(float value);
-  // money <- money + value; no sign check.
+  // money <- money + value, then the buy indicator; no sign check. A NaN or infinite amount
+  // is ignored.
   void AddMoney(float value);
   // value <= money.
   bool HasMoney(float value);
-  // When value <= money, spends it and returns true; otherwise changes nothing.
+  // When value <= money, spends it, refreshes the buy indicator and returns true; otherwise
+  // changes nothing.
   bool HasMoneyThenSpend(float value);
 
   // The nearest multiple of 100, exact halves to the even hundred (1050 -> 1000, 1150 -> 1200).

@@ -45,16 +45,28 @@ GameObject* Scene::CreateObjectForBuild(std::string name, Transform* parent) {
   return NewObject(std::move(name), parent, true);
 }
 
-void Scene::FinishBuild(GameObject& root) {
-  // Clear the flag over the whole tree first, so hooks see a complete tree.
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->constructing_ = false;
-    for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+void Scene::FinishBuild(GameObject& root) { FinishBuild(std::vector<GameObject*>{&root}); }
+
+void Scene::FinishBuild(const std::vector<GameObject*>& roots) {
+  // Pass 1, over every tree: clear the build flag and settle the hierarchy flags.
+  std::vector<GameObject*> order;
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      o->constructing_ = false;
+      Transform* p = o->transform_.parent_;
+      o->activeInHierarchy_ = o->activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
+      order.push_back(o);
+      const auto& ch = o->transform_.children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
   }
-  RefreshActivation(root);
+  if (!runsHooks_) return;
+  // Pass 2: hooks in tree order. Objects stay valid: destruction waits for the frame's end.
+  for (size_t k = 0; k < order.size(); ++k)
+    for (size_t i = 0; i < order[k]->components_.size(); ++i) UpdateComponentState(*order[k]->components_[i]);
 }
 
 void Scene::RefreshActivation(GameObject& object) {

@@ -31,9 +31,11 @@ class Scene {
   // Creates an object whose hooks are held back until Activate(root) is called on the
   // root of the tree being built. Used by the loaders and by Instantiate.
   GameObject* CreateObjectForBuild(std::string name, Transform* parent);
-  // Ends the build of a tree made with CreateObjectForBuild: creation and enable hooks
-  // run in tree order.
+  // Ends the build of trees made with CreateObjectForBuild: the activation of every tree
+  // is settled first, then creation and enable hooks run in tree order, tree after tree —
+  // so a hook may find any object of the batch (e.g. a manager in a later root).
   void FinishBuild(GameObject& root);
+  void FinishBuild(const std::vector<GameObject*>& roots);
 
   // Marks for destruction at the end of the frame (the object's subtree with it).
   void Destroy(GameObject* object);

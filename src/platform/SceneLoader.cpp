@@ -28,7 +28,7 @@ void SceneLoader::LoadText(const std::string& text, const std::string& file, Sce
     scene.Clear();
     throw;
   }
-  for (GameObject* r : roots) scene.FinishBuild(*r);
+  scene.FinishBuild(roots);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // The money store: balance load and save under "valuemoney", add, test and spend, rounding.
 #include "economy/MoneyManager.h"
 
+#include <limits>
 #include <string>
 
 #include "EconomyTestSupport.h"
@@ -84,6 +85,50 @@ TEST_F(MoneyManagerTest, ADestroyedManagerNoLongerListens) {
   money->SetValue(10.f);
   EXPECT_EQ(Stored(), 0.f);
   EXPECT_EQ(EventProvider::HandlerCount<float>("OnMoneyChange"), 0u);
+}
+
+float CounterScale(const eng::TextLabel* counter) { return counter->transform().localScale().x; }
+
+TEST_F(MoneyManagerTest, TheCounterPunchesOnlyWhenTheStartingBalanceIsNotZero) {
+  struct Case {
+    bool stored;
+    float value;
+    bool punches;
+  };
+  for (const Case c : {Case{false, 0.f, false}, Case{true, 0.f, false}, Case{true, 1234.7f, true}}) {
+    eng::Prefs::Main().OpenInMemory();
+    if (c.stored) eng::Prefs::Main().SetFloat("valuemoney", c.value);
+    MoneyManager* m = Start();
+    EXPECT_EQ(m->tween.IsActive(), c.punches) << c.value;
+    EXPECT_EQ(CounterScale(counter) > 1.f, c.punches) << "the start punch goes up";
+    Step(20);
+    EXPECT_EQ(CounterScale(counter), 1.f) << "a punch ends on the rest scale";
+    scene.Clear();
+  }
+}
+
+TEST_F(MoneyManagerTest, AFallCutsARiseShortAndPunchesDownFromTheRestScale) {
+  MoneyManager* m = Start();
+  m->AddMoney(50.f);
+  const eng::Tween rise = m->tween;
+  Step(3);
+  ASSERT_GT(CounterScale(counter), 1.f);
+  money->SetValue(20.f);
+  EXPECT_FALSE(rise.IsActive()) << "the rise is killed";
+  EXPECT_EQ(CounterScale(counter), 1.f) << "the new punch starts from the rest scale";
+  Step();
+  EXPECT_LT(CounterScale(counter), 1.f);
+  EXPECT_EQ(m->lastValue, 20.f);
+}
+
+TEST_F(MoneyManagerTest, ABalanceStaysFinite) {
+  MoneyManager* m = Start();
+  m->AddMoney(12.5f);
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()})
+    m->AddMoney(bad);
+  EXPECT_EQ(money->Value(), 12.5f);
+  EXPECT_EQ(Stored(), 12.5f);
 }
 
 TEST(MoneyManagerRounding, RoundToHundredTakesTheEvenHundredAtHalves) {

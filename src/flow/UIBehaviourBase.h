@@ -1,0 +1,47 @@
+// A UI panel on its own canvas that opens and closes with animator triggers, a fade, or both.
+#pragma once
+
+#include <string>
+
+#include "flow/UIBehaviour.h"
+#include "platform/Object.h"
+#include "platform/Registry.h"
+#include "platform/Tween.h"
+
+namespace eng {
+class Animator;
+class Canvas;
+class CanvasGroup;
+}  // namespace eng
+
+// Shown while its canvas is enabled. It starts shown or hidden as enabledOnAwake says, and
+// fully transparent when useFade is set, until the first Open. A fading panel hides at the
+// end of its fade-out; one that only animates keeps its canvas and leaves hiding to the
+// closing animation; a plain panel shows and hides at once.
+//
+// A new Open or Close ends the fade still running from the previous one (where it stands),
+// so a fade-out cut short by an Open can no longer hide the reopened panel.
+class UIBehaviourBase : public UIBehaviour {
+ public:
+  static void Describe(eng::TypeBuilder<UIBehaviourBase>& t);
+
+  bool useAnim = false;               // open and close with animator triggers
+  bool useFade = false;               // open and close with a fade of the canvas group
+  float fadeSpeed = 0.2f;             // seconds of a fade
+  eng::Ref<eng::Animator> anim;       // used only with useAnim
+  std::string openTrigger = "Open";   // fired by Open
+  std::string closeTrigger = "Close"; // fired by Close
+  bool enabledOnAwake = false;        // whether the canvas is shown right after creation
+  eng::Ref<eng::Canvas> canvas;            // on this object, found on creation
+  eng::Ref<eng::CanvasGroup> canvasGroup;  // on this object, found on creation
+
+  void Open() override;
+  void Close() override;
+
+  void OnCreate() override;
+
+ private:
+  // Starts a fade of the canvas group's alpha to `to`; the previous fade ends where it is.
+  eng::Tween Fade(float to);
+  eng::Tween fade_;
+};

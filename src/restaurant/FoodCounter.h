@@ -1,0 +1,30 @@
+// The order board: per dish, the plates ordered by waiting tables and not yet served.
+#pragma once
+
+#include "core/Singleton.h"
+#include "platform/Object.h"
+#include "platform/Registry.h"
+#include "platform/TextLabel.h"
+#include "restaurant/FoodPlateData.h"
+
+// Each count equals the plates of that dish that waiting tables still need: a table adds its
+// seat count when it orders and withdraws the same amount when it is served.
+class FoodCounter : public Singleton<FoodCounter> {
+ public:
+  static void Describe(eng::TypeBuilder<FoodCounter>& t);
+
+  eng::Ref<eng::TextLabel> burgerOrderCountText;    // shows burgerOrderCount
+  int burgerOrderCount = 0;
+  eng::Ref<eng::TextLabel> broccoliOrderCountText;  // shows broccoliOrderCount
+  int broccoliOrderCount = 0;
+
+  // Adds amount to that kind's count and shows it in decimal; other kinds are ignored.
+  void GiveOrder(foodType foodOrderType, int amount);
+  // Subtracts amount from that kind's count and shows it in decimal; other kinds are ignored.
+  void WithdrawOrder(foodType foodOrderType, int amount);
+
+  void OnCreate() override;
+
+ private:
+  void Show(eng::TextLabel* label, int count);
+};

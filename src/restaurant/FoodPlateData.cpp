@@ -1,0 +1,16 @@
+// One dish: registration of its fields and the data names of the dish kinds.
+#include "restaurant/FoodPlateData.h"
+
+template <>
+const std::vector<std::pair<std::string, foodType>>& eng::EnumInfo<foodType>::Values() {
+  static const std::vector<std::pair<std::string, foodType>> v{{"BROCCOLI", foodType::BROCCOLI},
+                                                               {"BURGER", foodType::BURGER}};
+  return v;
+}
+
+void FoodPlateData::Describe(eng::TypeBuilder<FoodPlateData>& t) {
+  t.Field("foodTypeData", &FoodPlateData::foodTypeData)
+      .Field("foodIcon", &FoodPlateData::foodIcon)
+      .Field("platePrefab", &FoodPlateData::platePrefab)
+      .Field("plateOffset", &FoodPlateData::plateOffset);
+}

@@ -1,0 +1,32 @@
+// One dish: its kind, its icon, the template of one plate and the spacing of stacked plates.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Codec.h"
+#include "platform/DataAsset.h"
+#include "platform/Object.h"
+#include "platform/Registry.h"
+#include "restaurant/Plate.h"
+
+// The dish kinds. The numeric values are part of the data (0 and 1).
+enum class foodType : int {
+  BROCCOLI = 0,
+  BURGER = 1,
+};
+
+// Data names "BROCCOLI" and "BURGER" (defined in FoodPlateData.cpp).
+template <>
+const std::vector<std::pair<std::string, foodType>>& eng::EnumInfo<foodType>::Values();
+
+class FoodPlateData : public eng::DataAsset {
+ public:
+  static void Describe(eng::TypeBuilder<FoodPlateData>& t);
+
+  foodType foodTypeData = foodType::BROCCOLI;
+  std::string foodIcon;             // sprite name shown on order bubbles and pads
+  eng::Ref<Plate> platePrefab;      // template of one plate ("@BurgerPlate")
+  float plateOffset = 0.f;          // vertical distance between stacked plates, world units
+};

@@ -1,0 +1,26 @@
+// Registers the restaurant's components and data assets.
+#include "restaurant/RestaurantTypes.h"
+
+#include "restaurant/Customer.h"
+#include "restaurant/FoodCounter.h"
+#include "restaurant/FoodPickerSlot.h"
+#include "restaurant/FoodPlateBank.h"
+#include "restaurant/FoodPlateData.h"
+#include "restaurant/FoodPool.h"
+#include "restaurant/Plate.h"
+#include "restaurant/RestaurantManager.h"
+#include "restaurant/Table.h"
+#include "restaurant/TableSlot.h"
+
+void RegisterRestaurantTypes(eng::Registry& r) {
+  r.Component<Plate>("Plate");
+  r.Asset<FoodPlateData>("FoodPlateData");
+  r.Asset<FoodPlateBank>("FoodPlateBank");
+  r.Component<FoodPool>("FoodPool");
+  r.Component<FoodCounter>("FoodCounter");
+  r.Component<FoodPickerSlot>("FoodPickerSlot");
+  r.Component<TableSlot>("TableSlot");
+  r.Component<Customer>("Customer");
+  r.Component<Table>("Table");
+  r.Component<RestaurantManager>("RestaurantManager");
+}

@@ -1,0 +1,8 @@
+// Registration of the restaurant's components and data assets with the data registry.
+#pragma once
+
+#include "platform/Registry.h"
+
+// Registers FoodPlateData, FoodPlateBank, Plate, FoodPool, FoodCounter, FoodPickerSlot,
+// TableSlot, Table, Customer and RestaurantManager. Calling it again does nothing.
+void RegisterRestaurantTypes(eng::Registry& registry);

@@ -1,0 +1,39 @@
+// The order board: both labels start at "0" and follow the counts per dish.
+#include "restaurant/FoodCounter.h"
+
+#include "RestaurantTestSupport.h"
+
+namespace {
+
+using FoodCounterTest = RestaurantTest;
+
+TEST_F(FoodCounterTest, CountsAndLabelsFollowOrdersPerDish) {
+  struct Op {
+    bool give;
+    foodType kind;
+    int amount;
+    const char* burgers;
+    const char* broccoli;
+  };
+  FoodCounter* counter = MakeCounter();
+  EXPECT_EQ(burgerLabel->GetText(), "0");
+  EXPECT_EQ(broccoliLabel->GetText(), "0");
+  const Op ops[] = {
+      {true, foodType::BURGER, 4, "4", "0"},    {true, foodType::BROCCOLI, 2, "4", "2"},
+      {true, foodType::BROCCOLI, 2, "4", "4"},  {false, foodType::BROCCOLI, 2, "4", "2"},
+      {false, foodType::BURGER, 4, "0", "2"},   {true, static_cast<foodType>(5), 9, "0", "2"},
+      {false, static_cast<foodType>(5), 9, "0", "2"},
+  };
+  for (const Op& op : ops) {
+    if (op.give)
+      counter->GiveOrder(op.kind, op.amount);
+    else
+      counter->WithdrawOrder(op.kind, op.amount);
+    EXPECT_EQ(burgerLabel->GetText(), op.burgers);
+    EXPECT_EQ(broccoliLabel->GetText(), op.broccoli);
+  }
+  EXPECT_EQ(counter->burgerOrderCount, 0);
+  EXPECT_EQ(counter->broccoliOrderCount, 2);
+}
+
+}  // namespace
