@@ -1,7 +1,8 @@
-// Transform: local and world pose, cached world matrix, re-parenting.
+// Transform: local and world pose, cached world matrix, re-parenting; Euler and yaw angles.
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -36,6 +37,18 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
   for (int i = 0; i < 3; ++i)
     if (deg[i] < 0) deg[i] += 360.f;
   return deg;
+}
+
+float YawDegrees(const glm::quat& q) {
+  const float y = EulerFromQuat(q).y;
+  return y > 180.f ? y - 360.f : y;
+}
+
+glm::quat QuatFromYaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+float YawDistance(float a, float b) {
+  const float d = std::fmod(std::fabs(a - b), 360.f);
+  return d > 180.f ? 360.f - d : d;
 }
 
 const std::shared_ptr<LifeToken>& Transform::Life() const { return owner_.Life(); }

@@ -19,6 +19,14 @@ class GameObject;
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
 
+// The heading of q in degrees about +Y, in (-180, 180]: 0 faces +Z, 90 faces +X. It is the
+// yaw of EulerFromQuat, so pitch and roll do not change it.
+float YawDegrees(const glm::quat& q);
+// The rotation about +Y by yaw degrees (no pitch, no roll).
+glm::quat QuatFromYaw(float degrees);
+// The smallest absolute difference of two yaws in degrees, 0..180.
+float YawDistance(float a, float b);
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}

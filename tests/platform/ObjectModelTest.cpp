@@ -1,11 +1,14 @@
 // Scene objects, component hooks, references, search, re-parenting and destruction.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 
 namespace {
 
@@ -199,6 +202,49 @@ TEST(Euler, RoundTripsThroughQuaternions) {
     const glm::quat back = eng::QuatFromEuler(eng::EulerFromQuat(q));
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.f, 1e-4f) << e.x << "," << e.y << "," << e.z;
   }
+}
+
+TEST(Yaw, HeadingsFollowTheTransformConventions) {
+  struct Case {
+    glm::vec3 euler;
+    float yaw;  // in (-180, 180]
+  };
+  const Case cases[] = {{{0, 0, 0}, 0},   {{0, 90, 0}, 90},    {{0, 270, 0}, -90},
+                        {{0, 180, 0}, 180}, {{30, 45, 10}, 45}, {{-20, -135, 0}, -135}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    const float yaw = eng::YawDegrees(eng::QuatFromEuler(c.euler));
+    EXPECT_GT(yaw, -180.f);
+    EXPECT_LE(yaw, 180.f);
+    EXPECT_LT(eng::YawDistance(yaw, c.yaw), 1e-3f);
+    const glm::vec3 forward = eng::QuatFromYaw(c.yaw) * glm::vec3(0, 0, 1);
+    const float r = glm::radians(c.yaw);
+    EXPECT_LT(glm::distance(forward, glm::vec3(std::sin(r), 0, std::cos(r))), 1e-5f);
+    EXPECT_LT(eng::YawDistance(eng::YawDegrees(eng::QuatFromYaw(c.yaw)), c.yaw), 1e-3f);
+  }
+  EXPECT_NEAR(eng::YawDistance(10, 350), 20, 1e-4f);
+  EXPECT_NEAR(eng::YawDistance(-170, 170), 20, 1e-4f);
+  EXPECT_NEAR(eng::YawDistance(0, 540), 180, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class Finder : public eng::Component {
+ public:
+  Marker* found = nullptr;
+  void OnCreate() override { found = gameObject().scene().FindObjectOfType<Marker>(); }
+};
+
+TEST(SceneBuild, HooksOfABatchSeeEveryTreeOfTheBatch) {
+  eng::Scene scene;
+  eng::GameObject* first = scene.CreateObjectForBuild("First", nullptr);
+  auto* finder = first->AddComponent<Finder>();
+  eng::GameObject* second = scene.CreateObjectForBuild("Second", nullptr);
+  auto* marker = scene.CreateObjectForBuild("Child", &second->transform())->AddComponent<Marker>();
+  scene.FinishBuild(std::vector<eng::GameObject*>{first, second});
+  EXPECT_EQ(finder->found, marker) << "a manager in a later root is found by an earlier root's creation hook";
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ bool NavMesh::Init(const NavMeshSettings& settings) {
   m.nav = dtAllocNavMesh();
   m.query = dtAllocNavMeshQuery();
   dtNavMeshParams params{};
+  params.orig[0] = NavTileBuilder::GridOrigin(settings);
+  params.orig[2] = NavTileBuilder::GridOrigin(settings);
   params.tileWidth = static_cast<float>(settings.tileCells) * settings.cellSize;
   params.tileHeight = params.tileWidth;
   params.maxTiles = settings.maxTiles;

@@ -25,8 +25,11 @@ struct NavMeshSettings {
   float mergeRegionArea = 16.0f;  // regions smaller than this merge into neighbours
   float maxEdgeLength = 12.0f;  // polygon edges along borders are split above this length
   float maxEdgeError = 1.3f;    // in cells: how far a border may stray from the voxel outline
-  // The surface is a grid of square tiles this many cells wide, fixed to the world origin; a
-  // rebuild redoes only the tiles whose floors or obstacles (within reach) changed.
+  // The surface is a grid of square tiles this many cells wide; a rebuild redoes only the
+  // tiles whose floors or obstacles (within reach) changed. The voxel grid lies half a cell
+  // off the multiples of cellSize, so that outlines on whole cells run through cell centres;
+  // the walkable edge lies inside them by agentRadius rounded up to an odd number of half
+  // cells. Tile sides therefore lie at k × tileCells × cellSize − cellSize / 2.
   int tileCells = 32;  // 16..1024
   int maxTiles = 1024;  // 1..4096: the most tiles the floors may cover
   // How far from the surface a path end or destination may lie and still be used (it is

@@ -9,7 +9,6 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
-#include "platform/navigation/NavYaw.h"
 #include "platform/navigation/NavigationSystem.h"
 
 namespace eng {
@@ -44,7 +43,7 @@ bool NavMeshAgent::Join() {
     Log::Warning("navigation agent '" + gameObject().GetName() + "' found the crowd full");
     return false;
   }
-  writtenYaw_ = nav::YawOf(t.rotation());
+  writtenYaw_ = YawDegrees(t.rotation());
   s.crowd().SetFacing(id_, writtenYaw_);
   written_ = t.position();
   return true;
@@ -145,8 +144,8 @@ void NavMeshAgent::PreUpdate() {
     if (walking) hasDestination_ = crowd.SetDestination(id_, requested_);
     written_ = p;
   }
-  const float yaw = nav::YawOf(t.rotation());
-  if (nav::YawDistance(yaw, writtenYaw_) > kYawEpsilon) {
+  const float yaw = YawDegrees(t.rotation());
+  if (YawDistance(yaw, writtenYaw_) > kYawEpsilon) {
     crowd.SetFacing(id_, yaw);
     writtenYaw_ = yaw;
   }
@@ -162,8 +161,8 @@ void NavMeshAgent::PostUpdate() {
     written_ = t.position();
   }
   const float yaw = crowd.GetFacing(id_);
-  if (nav::YawDistance(yaw, writtenYaw_) > kYawEpsilon) {
-    t.SetRotation(nav::YawRotation(yaw));
+  if (YawDistance(yaw, writtenYaw_) > kYawEpsilon) {
+    t.SetRotation(QuatFromYaw(yaw));
     writtenYaw_ = yaw;
   }
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/Transform.h"
-#include "platform/navigation/NavYaw.h"
 
 namespace eng {
 
@@ -16,7 +15,7 @@ void NavMeshFloor::AppendTo(NavBuildInput& input) const {
   r.center = t.TransformPoint(center);
   r.halfExtents = glm::vec2(std::max(std::fabs(size.x * s.x) * 0.5f, 0.01f),
                             std::max(std::fabs(size.y * s.z) * 0.5f, 0.01f));
-  r.rotation = nav::YawOf(t.rotation());
+  r.rotation = YawDegrees(t.rotation());
   input.floors.push_back(r);
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/Transform.h"
-#include "platform/navigation/NavYaw.h"
 
 namespace eng {
 
@@ -21,7 +20,7 @@ void NavMeshObstacle::AppendTo(NavBuildInput& input) const {
     const glm::vec3 half = glm::abs(size) * s * 0.5f;
     o.shape = NavObstacleShape::Box;
     o.halfExtents = glm::vec2(std::max(half.x, 0.01f), std::max(half.z, 0.01f));
-    o.rotation = nav::YawOf(t.rotation());
+    o.rotation = YawDegrees(t.rotation());
     halfHeight = half.y;
   } else {
     o.shape = NavObstacleShape::Circle;

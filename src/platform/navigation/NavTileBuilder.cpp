@@ -7,8 +7,11 @@
 #include <memory>
 #include <string>
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <glm/geometric.hpp>
 
 #include "platform/Log.h"
 
@@ -47,6 +50,30 @@ glm::vec2 RectCorner(const glm::vec3& center, const glm::vec2& half, float yawDe
   return {center.x + lx * c + lz * s, center.z - lx * s + lz * c};
 }
 
+// Pulls every side of triangle abc in by inset (world units): scaled about its incentre, each
+// side moves toward the centre by exactly that much. A side lying on a voxel cell boundary then
+// no longer reaches into the next cell by a rounding error. Triangles too thin for it stay whole.
+void InsetTriangle(glm::vec3& a, glm::vec3& b, glm::vec3& c, float inset) {
+  const float la = glm::distance(b, c);
+  const float lb = glm::distance(c, a);
+  const float lc = glm::distance(a, b);
+  const float perimeter = la + lb + lc;
+  if (!(perimeter > 0.0f)) return;
+  const float inradius = glm::length(glm::cross(b - a, c - a)) / perimeter;
+  if (inradius <= 2.0f * inset) return;
+  const glm::vec3 centre = (la * a + lb * b + lc * c) / perimeter;
+  const float k = 1.0f - inset / inradius;
+  a = centre + (a - centre) * k;
+  b = centre + (b - centre) * k;
+  c = centre + (c - centre) * k;
+}
+
+// Puts x exactly on whichever of the edges lo, hi it lies within tolerance of.
+void SnapToEdge(float& x, float lo, float hi, float tolerance) {
+  if (std::fabs(x - lo) <= tolerance) x = lo;
+  if (std::fabs(x - hi) <= tolerance) x = hi;
+}
+
 // FNV-1a over raw bytes.
 void Mix(uint64_t& h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -66,7 +93,9 @@ bool Fail(const char* stage) {
 NavTileBuilder::NavTileBuilder(const NavMeshSettings& s, const NavBuildInput& input)
     : settings_(s), obstacles_(input.obstacles) {
   const float minNormalY = std::cos(s.maxSlope * kDegToRad) - 1e-4f;
-  auto add = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const float inset = kInsetCells * s.cellSize;
+  auto add = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    InsetTriangle(a, b, c, inset);
     const int base = static_cast<int>(verts_.size() / 3);
     for (const glm::vec3& v : {a, b, c}) verts_.insert(verts_.end(), {v.x, v.y, v.z});
     tris_.insert(tris_.end(), {base, base + 1, base + 2});
@@ -89,6 +118,13 @@ NavTileBuilder::NavTileBuilder(const NavMeshSettings& s, const NavBuildInput& in
   }
   for (const NavTriangle& t : input.triangles) add(t.a, t.b, t.c);
 
+  // A cell is blocked when its centre lies inside an obstacle; pulling the footprint in a
+  // little makes a centre on its outline count as free whatever the rounding, the same way a
+  // cell on a floor's outline counts as floor.
+  for (NavObstacle& o : obstacles_) {
+    o.halfExtents = glm::max(o.halfExtents - inset, glm::vec2(0.0f));
+    o.radius = std::max(o.radius - inset, 0.0f);
+  }
   for (const NavObstacle& o : obstacles_) {
     if (o.shape == NavObstacleShape::Circle) {
       obstacleBounds_.push_back({o.center.x - o.radius, o.center.z - o.radius, o.center.x + o.radius,
@@ -114,7 +150,20 @@ NavTileBuilder::NavTileBuilder(const NavMeshSettings& s, const NavBuildInput& in
     minY_ = std::min(minY_, verts_[i]);
     maxY_ = std::max(maxY_, verts_[i]);
   }
-  borderCells_ = static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+  borderCells_ = ErodeCells(s) + 3;
+}
+
+int NavTileBuilder::ErodeCells(const NavMeshSettings& s) {
+  // The voxels of a floor reach half a cell past an outline on a whole cell (see GridOrigin),
+  // so the erosion covers that half cell as well as the radius. The slack keeps a radius of
+  // an odd number of half cells (0.5 with 0.2 cells) from rounding up to one cell more.
+  return static_cast<int>(std::ceil(s.agentRadius / s.cellSize + 0.5f - 1e-3f));
+}
+
+float NavTileBuilder::GridOrigin(const NavMeshSettings& s) { return -0.5f * s.cellSize; }
+
+float NavTileBuilder::TileEdge(const NavMeshSettings& s, int k) {
+  return static_cast<float>(k) * static_cast<float>(s.tileCells) * s.cellSize + GridOrigin(s);
 }
 
 float NavTileBuilder::TileWidth() const {
@@ -123,16 +172,17 @@ float NavTileBuilder::TileWidth() const {
 
 void NavTileBuilder::TileRange(int& minX, int& minZ, int& maxX, int& maxZ) const {
   const float w = TileWidth();
-  minX = static_cast<int>(std::floor(floorBounds_.minX / w));
-  minZ = static_cast<int>(std::floor(floorBounds_.minZ / w));
-  maxX = static_cast<int>(std::floor(floorBounds_.maxX / w));
-  maxZ = static_cast<int>(std::floor(floorBounds_.maxZ / w));
+  const float origin = GridOrigin(settings_);
+  minX = static_cast<int>(std::floor((floorBounds_.minX - origin) / w));
+  minZ = static_cast<int>(std::floor((floorBounds_.minZ - origin) / w));
+  maxX = static_cast<int>(std::floor((floorBounds_.maxX - origin) / w));
+  maxZ = static_cast<int>(std::floor((floorBounds_.maxZ - origin) / w));
 }
 
 NavTileBuilder::Bounds NavTileBuilder::Reach(int tx, int tz) const {
-  const float w = TileWidth();
   const float border = static_cast<float>(borderCells_) * settings_.cellSize;
-  return {tx * w - border, tz * w - border, (tx + 1) * w + border, (tz + 1) * w + border};
+  return {TileEdge(settings_, tx) - border, TileEdge(settings_, tz) - border,
+          TileEdge(settings_, tx + 1) + border, TileEdge(settings_, tz + 1) + border};
 }
 
 uint64_t NavTileBuilder::TileHash(int tx, int tz) const {
@@ -168,7 +218,7 @@ bool NavTileBuilder::Build(int tx, int tz, NavTileData& out) const {
   cfg.walkableSlopeAngle = s.maxSlope;
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
   cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / s.cellHeight));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+  cfg.walkableRadius = ErodeCells(s);
   cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
   cfg.maxSimplificationError = s.maxEdgeError;
   cfg.minRegionArea = static_cast<int>(s.minIslandArea / (s.cellSize * s.cellSize));
@@ -246,7 +296,21 @@ bool NavTileBuilder::Build(int tx, int tz, NavTileData& out) const {
     return Fail("detail mesh");
   for (int i = 0; i < mesh->npolys; ++i)
     mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= lift;
+  // Neighbouring tiles meet only where their sides coincide exactly: a hairline between them
+  // lies in no polygon, and an agent stepping into it cannot move on. Each tile works its
+  // side coordinates out from its own grid with its own rounding, so vertices on a side are
+  // put on the one value both tiles compute for it.
+  const float edgeMinX = TileEdge(s, tx);
+  const float edgeMaxX = TileEdge(s, tx + 1);
+  const float edgeMinZ = TileEdge(s, tz);
+  const float edgeMaxZ = TileEdge(s, tz + 1);
+  const float snap = kInsetCells * s.cellSize;
+  for (int i = 0; i < detail->nverts; ++i) {
+    float* v = &detail->verts[i * 3];
+    v[1] -= lift;
+    SnapToEdge(v[0], edgeMinX, edgeMaxX, snap);
+    SnapToEdge(v[2], edgeMinZ, edgeMaxZ, snap);
+  }
 
   dtNavMeshCreateParams params;
   std::memset(&params, 0, sizeof params);
@@ -275,6 +339,12 @@ bool NavTileBuilder::Build(int tx, int tz, NavTileData& out) const {
   params.ch = cfg.ch;
   params.buildBvTree = true;
   if (!dtCreateNavMeshData(&params, &out.data, &out.size)) return Fail("tile data");
+  // The polygon vertices follow the header in the packed data (as the mesh reads them).
+  auto* verts = reinterpret_cast<float*>(out.data + dtAlign4(static_cast<int>(sizeof(dtMeshHeader))));
+  for (int i = 0; i < params.vertCount; ++i) {
+    SnapToEdge(verts[i * 3 + 0], edgeMinX, edgeMaxX, snap);
+    SnapToEdge(verts[i * 3 + 2], edgeMinZ, edgeMaxZ, snap);
+  }
   out.polyCount = mesh->npolys;
   return true;
 }

@@ -17,11 +17,21 @@ struct NavTileData {
 };
 
 // Holds one rebuild's input, flattened: the walkable triangles and the obstacles with their
-// bounds. Tiles form a fixed grid from the world origin, tileCells × cellSize wide, so that
-// a tile whose own input did not change builds to the same result and need not be rebuilt.
+// bounds. Tiles form a fixed grid, tileCells × cellSize wide, so that a tile whose own input
+// did not change builds to the same result and need not be rebuilt.
 class NavTileBuilder {
  public:
   NavTileBuilder(const NavMeshSettings& settings, const NavBuildInput& input);
+
+  // The voxel grid sits half a cell off the multiples of cellSize: outlines on whole cells
+  // (such as floors and obstacles at whole units with 0.2 cells) then run through cell
+  // centres, where no rounding decides whether a cell is in, and a floor's voxels reach half a
+  // cell past its edge on every side alike. Tile k's lower side (on x or z) lies at
+  // TileEdge(k); the mesh's tile grid starts at GridOrigin.
+  static float GridOrigin(const NavMeshSettings& settings);
+  static float TileEdge(const NavMeshSettings& settings, int k);
+  // How many cells the walkable area is eroded by to keep agentRadius clear of edges.
+  static int ErodeCells(const NavMeshSettings& settings);
 
   bool Empty() const { return areas_.empty(); }
   float TileWidth() const;
@@ -37,6 +47,9 @@ class NavTileBuilder {
     float minX, minZ, maxX, maxZ;
   };
   Bounds Reach(int tx, int tz) const;  // the tile widened by its border
+
+  // How far (in cells) floors and obstacles are pulled in, and tile sides snapped across.
+  static constexpr float kInsetCells = 0.01f;
 
   NavMeshSettings settings_;
   std::vector<float> verts_;  // three per triangle corner

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
-#include "platform/physics/GroundYaw.h"
+#include "platform/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -31,7 +31,7 @@ void Collider::PlaceInFrame(const glm::vec3& center, const ColliderFrame& frame,
   const glm::vec3 ax(std::cos(yaw), 0.0f, -std::sin(yaw));
   const glm::vec3 az(std::sin(yaw), 0.0f, std::cos(yaw));
   def.offset = glm::vec2(d.x * ax.x + d.z * ax.z, d.x * az.x + d.z * az.z);
-  float r = YawOf(t.rotation()) - frame.yaw;
+  float r = YawDegrees(t.rotation()) - frame.yaw;
   if (r > 180.0f) r -= 360.0f;
   if (r <= -180.0f) r += 360.0f;
   def.rotation = r;

@@ -8,8 +8,8 @@
 
 #include "platform/Assert.h"
 #include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/GroundYaw.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace eng {
@@ -189,7 +189,7 @@ void PhysicsSystem::CreateBody(Rigidbody& rb) {
   BodyDef d;
   d.type = rb.effectiveType();
   d.position = t.position();
-  d.rotation = YawOf(t.rotation());
+  d.rotation = YawDegrees(t.rotation());
   d.mass = std::max(rb.mass, kMinMass);
   d.linearDamping = std::max(rb.drag, 0.0f);
   d.angularDamping = std::max(rb.angularDrag, 0.0f);
@@ -253,7 +253,7 @@ void PhysicsSystem::PushBodyPose(Rigidbody& rb, float dt) {
   rb.pendingForce_ = rb.pendingAcceleration_ = glm::vec3(0.0f);
   const Transform& t = rb.transform();
   const glm::vec3 p = t.position();
-  const float yaw = YawOf(t.rotation());
+  const float yaw = YawDegrees(t.rotation());
   if (rb.builtType_ != BodyType::Kinematic) {
     // Dynamic and static bodies: a transform moved from code teleports the body.
     if (Moved(p, rb.syncedPosition_)) {
@@ -287,7 +287,7 @@ void PhysicsSystem::PullBodyPose(Rigidbody& rb) {
   if (rb.builtType_ == BodyType::Kinematic) {
     world_->SetVelocity(rb.body_, glm::vec3(0.0f));
     if (rb.hasMovePosition_) t.SetPosition(glm::vec3(p.x, t.position().y, p.z));
-    if (rb.hasMoveYaw_) t.SetRotation(YawRotation(yaw));
+    if (rb.hasMoveYaw_) t.SetRotation(QuatFromYaw(yaw));
     rb.hasMovePosition_ = rb.hasMoveYaw_ = false;
     rb.syncedPosition_ = p;
     rb.syncedYaw_ = yaw;
@@ -298,7 +298,7 @@ void PhysicsSystem::PullBodyPose(Rigidbody& rb) {
     rb.syncedPosition_ = p;
   }
   if (Turned(yaw, rb.syncedYaw_)) {
-    t.SetRotation(YawRotation(yaw));
+    t.SetRotation(QuatFromYaw(yaw));
     rb.syncedYaw_ = yaw;
   }
 }
@@ -325,7 +325,7 @@ void PhysicsSystem::SyncCollider(Collider& c, bool rehome) {
   const bool valid = world_->IsValid(c.id_);
   Rigidbody* owner = (!valid || rehome) ? FindOwner(c) : c.attached_;
   const Transform& frameSource = owner ? owner->transform() : c.transform();
-  const ColliderFrame frame{frameSource.position(), YawOf(frameSource.rotation())};
+  const ColliderFrame frame{frameSource.position(), YawDegrees(frameSource.rotation())};
   ColliderDef def;
   c.BuildShape(frame, def);
   def.trigger = c.isTrigger && def.shape != ColliderShape::Plane;

@@ -2,7 +2,6 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/Transform.h"
-#include "platform/physics/GroundYaw.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace eng {
@@ -38,7 +37,7 @@ glm::vec3 Rigidbody::position() const {
 
 glm::quat Rigidbody::rotation() const {
   if (!World().IsValid(body_)) return transform().rotation();
-  return YawRotation(World().GetRotation(body_));
+  return QuatFromYaw(World().GetRotation(body_));
 }
 
 void Rigidbody::SetPosition(const glm::vec3& p) {
@@ -50,8 +49,8 @@ void Rigidbody::SetPosition(const glm::vec3& p) {
 }
 
 void Rigidbody::SetRotation(const glm::quat& q) {
-  const float yaw = YawOf(q);
-  transform().SetRotation(YawRotation(yaw));
+  const float yaw = YawDegrees(q);
+  transform().SetRotation(QuatFromYaw(yaw));
   hasMoveYaw_ = false;
   if (!World().IsValid(body_)) return;
   World().SetRotation(body_, yaw);
@@ -72,7 +71,7 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
     SetRotation(q);
     return;
   }
-  moveYaw_ = YawOf(q);
+  moveYaw_ = YawDegrees(q);
   hasMoveYaw_ = true;
 }
 

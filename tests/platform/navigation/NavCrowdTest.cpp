@@ -83,6 +83,58 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallAndStopsWithinItsStoppingDistance) {
   EXPECT_NEAR(crowd.GetRemainingDistance(agent), Planar(crowd.GetPosition(agent), goal), 1e-3f);
 }
 
+// Where the sides of tile k lie, on x and on z alike.
+float TileSide(const NavMeshSettings& s, int k) {
+  return static_cast<float>(k * s.tileCells) * s.cellSize - 0.5f * s.cellSize;
+}
+
+struct WalkCase {
+  const char* name;
+  glm::vec3 from;
+  glm::vec3 to;
+  float stoppingDistance;
+};
+
+// Walks along the lines where tiles meet, just beside them, across them and over a corner
+// where four tiles meet: every one arrives, however exactly it follows the seam.
+TEST_F(NavCrowdTest, AgentsArriveAlongAndAcrossTileSides) {
+  Build(Room(10, 10));
+  const float b = TileSide(mesh.Settings(), 0);
+  const float far = TileSide(mesh.Settings(), 1);
+  const float d = 0.05f;
+  const WalkCase cases[] = {
+      {"along x on a side", {-5, 0, b}, {5, 0, b}, 0.0f},
+      {"along x just below a side", {-5, 0, b - d}, {5, 0, b - d}, 0.0f},
+      {"along x just above a side", {-5, 0, b + d}, {5, 0, b + d}, 0.5f},
+      {"along x on the far side", {-8, 0, far}, {8, 0, far}, 0.0f},
+      {"back along x on a side", {5, 0, b}, {-5, 0, b}, 0.0f},
+      {"along z on a side", {b, 0, -5}, {b, 0, 5}, 0.0f},
+      {"along z just left of a side", {b - d, 0, -5}, {b - d, 0, 5}, 0.0f},
+      {"along z just right of a side", {b + d, 0, -5}, {b + d, 0, 5}, 0.5f},
+      {"back along z on the far side", {far, 0, 8}, {far, 0, -8}, 0.0f},
+      {"along the x axis", {-5, 0, 0}, {5, 0, 0}, 0.0f},
+      {"along the z axis", {0, 0, -5}, {0, 0, 5}, 0.0f},
+      {"across sides", {2, 0, -5}, {2, 0, 5}, 0.0f},
+      {"diagonally over a corner", {b - 4, 0, b - 4}, {b + 4, 0, b + 4}, 0.0f},
+      {"the other diagonal over a corner", {b - 4, 0, b + 4}, {b + 4, 0, b - 4}, 0.0f},
+      {"diagonally over the far corner", {far - 3, 0, far - 3}, {far + 2, 0, far + 2}, 0.0f},
+  };
+  NavAgentDef def;
+  for (const WalkCase& wc : cases) {
+    SCOPED_TRACE(wc.name);
+    def.stoppingDistance = wc.stoppingDistance;
+    const NavAgentId agent = crowd.AddAgent(def, wc.from);
+    ASSERT_FALSE(agent.IsNull());
+    ASSERT_TRUE(crowd.SetDestination(agent, wc.to));
+    const float limit = Planar(wc.from, wc.to) / def.speed + 3.0f;  // and time to speed up and brake
+    const float t = WalkUntilStopped(agent, limit);
+    EXPECT_FALSE(crowd.HasPath(agent));
+    EXPECT_LT(t, limit);
+    EXPECT_LE(Planar(crowd.GetPosition(agent), wc.to), std::max(wc.stoppingDistance, 0.05f) + 0.01f);
+    crowd.RemoveAgent(agent);
+  }
+}
+
 TEST_F(NavCrowdTest, FacingTurnsTowardTheMotionAtTheAngularSpeed) {
   Build(Room(10, 10));
   NavAgentDef def;
@@ -169,7 +221,10 @@ TEST_F(NavCrowdTest, RebuildPlacesAgentsOnTheNewSurfaceAndWalkersGoOn) {
   const glm::vec3 moved = crowd.GetPosition(stander);
   EXPECT_TRUE(crowd.IsOnMesh(stander));
   EXPECT_TRUE(mesh.IsOnMesh(moved));
-  EXPECT_GE(std::max(std::fabs(moved.x + 5), std::fabs(moved.z - 5)), 1.0f);  // out of the pillar
+  // Out of the pillar by the agent radius, less what the outline may stray from the voxels.
+  const float outside = std::hypot(std::max(std::fabs(moved.x + 5) - 0.6f, 0.0f),
+                                   std::max(std::fabs(moved.z - 5) - 0.6f, 0.0f));
+  EXPECT_GE(outside, 0.5f - mesh.Settings().maxEdgeError * mesh.Settings().cellSize);
   EXPECT_LT(Planar(moved, {-5, 0, 5}), 1.5f);
 
   bool crossedWall = false;

@@ -158,6 +158,48 @@ TEST_F(NavMeshTest, ObstaclesBlockWhereTheyMeetTheStandingSpace) {
   }
 }
 
+struct EdgeCase {
+  glm::vec3 center;
+  glm::vec2 half;
+  float agentRadius;
+};
+
+// Floors whose edges lie on whole cells: the walkable edge keeps the agent radius from each of
+// them, on both sides of both axes, to within a quarter cell.
+TEST_F(NavMeshTest, WalkableEdgeLiesTheAgentRadiusInsideEveryFloorEdge) {
+  const EdgeCase cases[] = {
+      {{0, 0, 0}, {10, 10}, 0.5f},
+      {{0, 0, 0}, {4, 7}, 0.5f},
+      {{3.2f, 0, -1.4f}, {5, 3}, 0.5f},
+      {{0, 0, 0}, {10, 10}, 0.3f},
+      {{-6.4f, 0, 6.4f}, {2.6f, 4}, 0.7f},
+  };
+  for (const EdgeCase& ec : cases) {
+    SCOPED_TRACE(::testing::Message() << "floor at (" << ec.center.x << ", " << ec.center.z
+                                      << ") half (" << ec.half.x << ", " << ec.half.y
+                                      << ") radius " << ec.agentRadius);
+    NavMeshSettings settings;
+    settings.agentRadius = ec.agentRadius;
+    ASSERT_TRUE(mesh.Init(settings));
+    NavBuildInput input;
+    input.floors.push_back(NavFloorRect{ec.center, ec.half});
+    ASSERT_TRUE(mesh.Rebuild(input));
+    const float tolerance = 0.25f * settings.cellSize;
+    const float inX = ec.half.x - ec.agentRadius;
+    const float inZ = ec.half.y - ec.agentRadius;
+    for (const float side : {-1.0f, 1.0f}) {
+      // From a point a unit beyond the edge, a little off its middle (away from corners).
+      glm::vec3 onSurface;
+      const glm::vec3 beyondX = ec.center + glm::vec3(side * (ec.half.x + 1), 0, 0.3f);
+      ASSERT_TRUE(mesh.SamplePosition(beyondX, 2.0f, onSurface));
+      EXPECT_NEAR(onSurface.x, ec.center.x + side * inX, tolerance) << "x side " << side;
+      const glm::vec3 beyondZ = ec.center + glm::vec3(0.3f, 0, side * (ec.half.y + 1));
+      ASSERT_TRUE(mesh.SamplePosition(beyondZ, 2.0f, onSurface));
+      EXPECT_NEAR(onSurface.z, ec.center.z + side * inZ, tolerance) << "z side " << side;
+    }
+  }
+}
+
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestSurfacePointWithinReach) {
   NavBuildInput input = Room(10, 10);
   input.obstacles.push_back(Wall({0, 0, 0}, 1.0f, 1.0f));  // clear from |x| or |z| >= 1.5
