@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "camera/RendererImagePasses.h"
+#include "dev/DevConsole.h"
 #include "platform/Analytics.h"
 #include "platform/DataAsset.h"
 #include "platform/DataError.h"
@@ -24,6 +26,7 @@
 #include "platform/Templates.h"
 #include "platform/Time.h"
 #include "platform/animation/ParticleDrawing.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -159,6 +162,7 @@ int RunApp(const CommandLine& options) {
 
   const std::string content = FindContentDir();
   const std::string scenePath = options.scene.empty() ? content + "/scenes/restaurant.json" : options.scene;
+  RendererImagePasses::SetContentFolder(content);  // image-effect shaders are content files
 
   // Progress: an in-memory store for --fresh, otherwise the per-user (or given) file.
   eng::Prefs& prefs = eng::Prefs::Main();
@@ -183,6 +187,11 @@ int RunApp(const CommandLine& options) {
     render.AddWorldDrawHook(eng::DrawParticleEmitters);
   }
   const bool onScreen = render.IsInitialized() && render.window().NativeWindow() != nullptr;
+
+  // Sound: a device only when playing on screen; headless and offscreen runs stay silent.
+  eng::AudioDef audio;
+  audio.openDevice = onScreen;
+  eng::Audio::Init(audio);
 
   eng::InputSystem inputSystem;
   eng::InputScript script;
@@ -216,6 +225,11 @@ int RunApp(const CommandLine& options) {
   if (render.IsInitialized()) systems.Add(&render);
   systems.Add(&inputSystem);
   systems.Add(&uiEvents);
+  // The development console draws over the finished picture; --dev (or a SettingsData with
+  // debugMode) enables it.
+  DevConsole console;
+  if (options.dev) DevConsole::SetEnabled(true);
+  systems.Add(&console);
 
   FrameTimes times;
   if (options.frames > 0) times.us.reserve(static_cast<size_t>(options.frames));
@@ -287,6 +301,8 @@ int RunApp(const CommandLine& options) {
   }
   eng::Engine::UnloadScene(scene);
   systems.RemoveAll();
+  console.Shutdown();
+  eng::Audio::Shutdown();
   if (onScreen) eng::ShutdownSdlInput();
   render.Shutdown();
   return status;

@@ -1,11 +1,15 @@
 // Registration of every module's types, called once at start-up.
 #include "app/App.h"
+#include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
 #include "dev/DevTypes.h"
 #include "economy/EconomyTypes.h"
 #include "flow/FlowStats.h"
 #include "flow/FlowTypes.h"
 #include "flow/PanelTypes.h"
+#include "flow/TransitionTypes.h"
+#include "flow/WidgetTypes.h"
+#include "guidance/GuidanceTypes.h"
 #include "platform/Registry.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -28,10 +32,14 @@ void RegisterAllTypes() {
   RegisterCoreTypes(r);
   RegisterFlowTypes(r);
   RegisterPanelTypes(r);
+  RegisterTransitionTypes(r);
+  RegisterWidgetTypes(r);
   RegisterEconomyTypes(r);
   RegisterRestaurantTypes(r);
   RegisterPlayerTypes(r);
   RegisterPlayerControlTypes(r);
+  RegisterGuidanceTypes(r);
+  RegisterCameraTypes(r);
   RegisterSettingsTypes(r);
   RegisterDevTypes(r);
   AddFlowStats();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DataAsset.h"
+#include "platform/Object.h"
 
 class Player;
 class CustomJoystick;
@@ -9,11 +10,11 @@ class CustomJoystick;
 // Written by the avatar on creation, read by the guide arrow.
 class PlayerRef : public eng::DataAsset {
  public:
-  Player* player = nullptr;
+  eng::Ref<Player> player;  // reads as empty once the avatar is destroyed (scene reload)
 };
 
 // Written by the on-screen joystick on its first frame, read by the joystick controller.
 class JoystickRef : public eng::DataAsset {
  public:
-  CustomJoystick* joystick = nullptr;
+  eng::Ref<CustomJoystick> joystick;  // reads as empty once the joystick is destroyed
 };

@@ -7,6 +7,7 @@
 #include "dev/SampleMove.h"
 #include "dev/SampleMover.h"
 #include "dev/SampleNavWalker.h"
+#include "dev/SampleSitter.h"
 #include "dev/SampleStats.h"
 #include "dev/SampleTriggerPad.h"
 #include "platform/Registry.h"
@@ -19,5 +20,6 @@ void RegisterDevTypes(eng::Registry& r) {
   r.Component<SampleMover>("SampleMover");
   r.Component<SampleTriggerPad>("SampleTriggerPad");
   r.Component<SampleNavWalker>("SampleNavWalker");
+  r.Component<SampleSitter>("SampleSitter");
   AddSampleStats();
 }

@@ -1,8 +1,11 @@
 // The sample walker's round of targets.
 #include "dev/SampleNavWalker.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/animation/Animator.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 void SampleNavWalker::Describe(eng::TypeBuilder<SampleNavWalker>& t) {
@@ -11,6 +14,7 @@ void SampleNavWalker::Describe(eng::TypeBuilder<SampleNavWalker>& t) {
 
 void SampleNavWalker::OnStart() {
   agent_ = gameObject().GetComponent<eng::NavMeshAgent>();
+  animator_ = gameObject().GetComponent<eng::Animator>();
   SendToCurrent();
 }
 
@@ -22,6 +26,8 @@ void SampleNavWalker::SendToCurrent() {
 
 void SampleNavWalker::OnFrame() {
   if (!agent_ || targets.empty()) return;
+  if (animator_ && agent_->speed > 0.f)
+    animator_->SetFloat("Velocity", std::min(glm::length(agent_->velocity()) / agent_->speed, 1.f));
   if (walking_) {
     if (agent_->pathPending() || agent_->hasPath()) return;
     walking_ = false;

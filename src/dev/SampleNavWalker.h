@@ -7,11 +7,14 @@
 #include "platform/Transform.h"
 
 namespace eng {
+class Animator;
 class NavMeshAgent;
 }
 
 // Sends the agent on this object to the first of `targets`, and each time it has arrived
-// (its path done), after `pause` seconds, to the next one, looping.
+// (its path done), after `pause` seconds, to the next one, looping. An Animator on the
+// same object, if there is one, gets the agent's speed as a fraction of its top speed in
+// the float "Velocity" every frame (the humanoid controller blends idle into walk by it).
 class SampleNavWalker : public eng::Component {
  public:
   static void Describe(eng::TypeBuilder<SampleNavWalker>& t);
@@ -28,6 +31,7 @@ class SampleNavWalker : public eng::Component {
   void SendToCurrent();
 
   eng::NavMeshAgent* agent_ = nullptr;
+  eng::Animator* animator_ = nullptr;
   size_t current_ = 0;
   float waited_ = 0.f;
   bool walking_ = false;

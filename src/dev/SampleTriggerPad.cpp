@@ -9,7 +9,8 @@ void SampleTriggerPad::Describe(eng::TypeBuilder<SampleTriggerPad>& t) {
   t.Field("acceptTag", &SampleTriggerPad::acceptTag)
       .Field("renderer", &SampleTriggerPad::renderer)
       .Field("idleColor", &SampleTriggerPad::idleColor)
-      .Field("activeColor", &SampleTriggerPad::activeColor);
+      .Field("activeColor", &SampleTriggerPad::activeColor)
+      .Field("burst", &SampleTriggerPad::burst);
 }
 
 void SampleTriggerPad::OnCreate() {
@@ -19,8 +20,13 @@ void SampleTriggerPad::OnCreate() {
 void SampleTriggerPad::OnTriggerEnter(eng::Collider& other) {
   if (!other.CompareTag(acceptTag)) return;
   ++enters;
-  if (inside++ == 0)
+  if (inside++ == 0) {
     if (eng::MeshRenderer* r = renderer.Get()) r->SetColor(activeColor);
+    if (eng::ParticleEmitter* e = burst.Get()) {
+      e->Stop(true, false);
+      e->Play();
+    }
+  }
   eng::Log::Message("SampleTriggerPad: " + other.gameObject().GetName() + " stepped on " + gameObject().GetName() +
                     " (" + std::to_string(enters) + ")");
 }

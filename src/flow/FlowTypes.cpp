@@ -1,4 +1,4 @@
-// Registration of the state machine, game-state and level types, their fields and operations.
+// Registration of the state machine, game-state, level and button types, their fields and operations.
 #include "flow/FlowTypes.h"
 
 #include "core/BoolData.h"
@@ -6,9 +6,13 @@
 #include "flow/BaseEvent.h"
 #include "flow/BasicStateBehaviour.h"
 #include "flow/BoolConditionData.h"
+#include "flow/ButtonAnimations.h"
+#include "flow/ButtonHolding.h"
+#include "flow/ButtonScrollRelay.h"
 #include "flow/ChapterData.h"
 #include "flow/Event.h"
 #include "flow/EventListener.h"
+#include "flow/EaseCurve.h"
 #include "flow/EventStateBehaviour.h"
 #include "flow/FloatConditionData.h"
 #include "flow/IntConditionData.h"
@@ -17,6 +21,7 @@
 #include "flow/LevelLoader.h"
 #include "flow/LevelsBank.h"
 #include "flow/NestedState.h"
+#include "flow/RandomChildDisplay.h"
 #include "flow/State.h"
 #include "flow/StateEventListener.h"
 #include "flow/StateMachineDescription.h"
@@ -42,6 +47,13 @@ const std::vector<std::pair<std::string, TransitionMode>>& eng::EnumInfo<Transit
       {"Automatic", TransitionMode::Automatic},
       {"Manual", TransitionMode::Manual},
       {"AutomaticAndManual", TransitionMode::AutomaticAndManual}};
+  return v;
+}
+
+template <>
+const std::vector<std::pair<std::string, ScaleWay>>& eng::EnumInfo<ScaleWay>::Values() {
+  static const std::vector<std::pair<std::string, ScaleWay>> v{{"Decrease", ScaleWay::Decrease},
+                                                               {"Increase", ScaleWay::Increase}};
   return v;
 }
 
@@ -140,6 +152,16 @@ void RegisterLevels(eng::Registry& r) {
       .Op("DecrementLevelID", &LevelLoader::DecrementLevelID);
 }
 
+// Buttons and widgets that need no more of the UI than the pointer notifications.
+void RegisterWidgets(eng::Registry& r) {
+  r.Record<EaseCurveKey>("EaseCurveKey");
+  r.Record<EaseCurve>("EaseCurve");
+  r.Asset<ButtonAnimations>("ButtonAnimations");
+  r.Component<ButtonHolding>("ButtonHolding");
+  r.Component<ButtonScrollRelay>("ButtonScrollRelay");
+  r.Component<RandomChildDisplay>("RandomChildDisplay");
+}
+
 }  // namespace
 
 void RegisterFlowTypes(eng::Registry& r) {
@@ -148,4 +170,5 @@ void RegisterFlowTypes(eng::Registry& r) {
   RegisterStateMachine(r);
   RegisterGameStates(r);
   RegisterLevels(r);
+  RegisterWidgets(r);
 }

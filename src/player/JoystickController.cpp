@@ -50,12 +50,12 @@ void JoystickController::DeactiveController() { active = false; }
 
 void JoystickController::ActiveController() {
   if (JoystickRef* ref = joystickRef.Get())
-    if (CustomJoystick* joystick = ref->joystick) joystick->input = glm::vec2(0.f);
+    if (CustomJoystick* joystick = ref->joystick.Get()) joystick->input = glm::vec2(0.f);
   active = true;
 }
 
 void JoystickController::OnFrame() {
-  CustomJoystick* joystick = joystickRef ? joystickRef->joystick : nullptr;
+  CustomJoystick* joystick = joystickRef ? joystickRef->joystick.Get() : nullptr;
   if (!active || !joystick || !joystick->activated) {
     inputDirection = glm::vec2(0.f);
     targetVelocity = glm::vec3(0.f);

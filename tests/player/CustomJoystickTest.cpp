@@ -48,7 +48,7 @@ class CustomJoystickTest : public JoystickTest {
 };
 
 TEST_F(CustomJoystickTest, TheFirstFramePublishesItAndPutsItAtRest) {
-  EXPECT_EQ(ref->joystick, joystick);
+  EXPECT_EQ(ref->joystick.Get(), joystick);
   EXPECT_EQ(joystick->triggerImage.Get(), area->gameObject().GetComponent<eng::Image>());
   EXPECT_EQ(joystick->mainCam.Get(), camera);
   ExpectAtRest();
@@ -119,7 +119,7 @@ TEST_F(CustomJoystickTest, ShowResetsItAndPopsTheBackgroundIn) {
 TEST_F(CustomJoystickTest, ADestroyedJoystickIsWithdrawnFromItsReference) {
   scene.Destroy(&area->gameObject());
   Step();
-  EXPECT_EQ(ref->joystick, nullptr);
+  EXPECT_EQ(ref->joystick.Get(), nullptr);
 }
 
 }  // namespace

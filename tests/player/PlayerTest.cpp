@@ -164,7 +164,7 @@ TEST_F(PlayerTest, TheAvatarPublishesItselfInItsSharedReference) {
   auto* p = o->AddComponent<Player>();
   p->playerRef = ref;
   scene.FinishBuild(*o);
-  EXPECT_EQ(ref->player, p);
+  EXPECT_EQ(ref->player.Get(), p);
 }
 
 }  // namespace

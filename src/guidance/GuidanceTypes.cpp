@@ -1,0 +1,27 @@
+// Registration of the guidance types: target set, pointer targets, guide arrow and path, onboarding,
+// gesture overlay.
+#include "guidance/GuidanceTypes.h"
+
+#include "guidance/OnboardManager.h"
+#include "guidance/PointerTarget.h"
+#include "guidance/PointerTargetsRuntimeRef.h"
+#include "guidance/TaskTracker.h"
+#include "guidance/TrackerSystemManager.h"
+#include "guidance/TutorialManager.h"
+#include "platform/Registry.h"
+
+template <>
+const std::vector<std::pair<std::string, TargetType>>& eng::EnumInfo<TargetType>::Values() {
+  static const std::vector<std::pair<std::string, TargetType>> v{{"Global", TargetType::Global},
+                                                                 {"Closest", TargetType::Closest}};
+  return v;
+}
+
+void RegisterGuidanceTypes(eng::Registry& r) {
+  r.Asset<PointerTargetsRuntimeRef>("PointerTargetsRuntimeRef");
+  r.Component<PointerTarget>("PointerTarget");
+  r.Component<TrackerSystemManager>("TrackerSystemManager");
+  r.Component<TaskTracker>("TaskTracker");
+  r.Component<OnboardManager>("OnboardManager");
+  r.Component<TutorialManager>("TutorialManager");
+}
