@@ -18,6 +18,7 @@
 #include "platform/ui/UiTypes.h"
 #include "player/PlayerControlTypes.h"
 #include "player/PlayerTypes.h"
+#include "restaurant/RestaurantStats.h"
 #include "restaurant/RestaurantTypes.h"
 #include "settings/SettingsTypes.h"
 
@@ -43,4 +44,5 @@ void RegisterAllTypes() {
   RegisterSettingsTypes(r);
   RegisterDevTypes(r);
   AddFlowStats();
+  AddRestaurantStats();
 }

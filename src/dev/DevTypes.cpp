@@ -1,7 +1,10 @@
 // Registers the development and sample components.
 #include "dev/DevTypes.h"
 
+#include "dev/AutoPlayer.h"
+#include "dev/FixedFollowCamera.h"
 #include "dev/FlowDemo.h"
+#include "dev/MoneyGainNotifier.h"
 #include "dev/SampleButton.h"
 #include "dev/SampleMarker.h"
 #include "dev/SampleMove.h"
@@ -21,5 +24,8 @@ void RegisterDevTypes(eng::Registry& r) {
   r.Component<SampleTriggerPad>("SampleTriggerPad");
   r.Component<SampleNavWalker>("SampleNavWalker");
   r.Component<SampleSitter>("SampleSitter");
+  r.Component<FixedFollowCamera>("FixedFollowCamera");
+  r.Component<AutoPlayer>("AutoPlayer");
+  r.Component<MoneyGainNotifier>("MoneyGainNotifier");
   AddSampleStats();
 }

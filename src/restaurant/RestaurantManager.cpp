@@ -10,6 +10,7 @@
 #include "platform/Templates.h"
 #include "platform/Time.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "restaurant/RestaurantStats.h"
 #include "restaurant/Table.h"
 
 void RestaurantManager::Describe(eng::TypeBuilder<RestaurantManager>& t) {
@@ -36,6 +37,7 @@ void RestaurantManager::Describe(eng::TypeBuilder<RestaurantManager>& t) {
 }
 
 void RestaurantManager::OnCreate() {
+  RestaurantStats::ResetCounts();
   timer = startTimer;
   eng::Transform& self = transform();
   if (customerPrefab) {

@@ -11,6 +11,7 @@
 #include "restaurant/FoodCounter.h"
 #include "restaurant/FoodPool.h"
 #include "restaurant/RestaurantManager.h"
+#include "restaurant/RestaurantStats.h"
 
 void Table::Describe(eng::TypeBuilder<Table>& t) {
   t.Field("myBoomBillet", &Table::myBoomBillet)
@@ -52,6 +53,7 @@ TableSlot* Table::GetSlotAtIndex(int index) {
 void Table::CustomerSit(Customer* cusSit) {
   customersIn.push_back(cusSit);
   ++slotBusy;
+  RestaurantStats::CountCustomerSeated();
   if (isNotReadyForEat && slotBusy == slotCount) {
     isNotReadyForEat = false;
     CustomerAreNowWaiting();
@@ -88,6 +90,7 @@ void Table::Serving() {
   for (const eng::Ref<eng::ParticleEmitter>& fx : eatFX)
     if (fx) fx->Play();
   eng::Audio::Play(eng::SoundId::Serve);
+  RestaurantStats::CountMealsServed(slotCount);
   DisplayFood();
   StartRoutine(EatThenOutDelay());
 }
