@@ -89,7 +89,6 @@ class AutoPlayerSystem : public eng::EngineSystem {
 
 void AutoPlayer::Describe(eng::TypeBuilder<AutoPlayer>& t) {
   t.Field("upgradeShare", &AutoPlayer::upgradeShare)
-      .Field("tablesServed", &AutoPlayer::tablesServed)
       .Field("areasOpened", &AutoPlayer::areasOpened)
       .Field("upgradesBought", &AutoPlayer::upgradesBought);
 }

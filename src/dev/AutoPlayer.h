@@ -1,6 +1,7 @@
 // The built-in player of `--autoplay`: plays the restaurant through the joystick and taps.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,8 +51,7 @@ class AutoPlayer : public eng::Component {
   // Share of the next area's price an upgrade may cost to be bought before that area.
   float upgradeShare = 0.2f;
 
-  // What it has done so far, for logs and tests.
-  int tablesServed = 0;
+  // What it has seen happen so far (areas opened, upgrade levels bought), for logs and tests.
   int areasOpened = 0;
   int upgradesBought = 0;
 
