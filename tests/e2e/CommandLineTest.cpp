@@ -2,55 +2,22 @@
 // preference file.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "GameRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;  // standard output and error together
-};
-
-RunResult RunGame(const std::string& args) {
-  RunResult r;
-  const std::string cmd = std::string(RESTAURANT_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("restaurant-cli-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-  fs::path dir;
-};
+class Cli : public GameRunTest {};
 
 TEST_F(Cli, HeadlessRunPrintsStatistics) {
-  const RunResult r = RunGame("--headless --fresh --frames 600 --dt 0.0166667 --stats -");
+  const GameRun r = RunGame("--headless --fresh --frames 600 --dt 0.0166667 --stats -");
   ASSERT_EQ(r.status, 0) << r.out;
   const size_t brace = r.out.find('{');
   ASSERT_NE(brace, std::string::npos) << r.out;
@@ -63,7 +30,7 @@ TEST_F(Cli, HeadlessRunPrintsStatistics) {
 
 TEST_F(Cli, BadArgumentsExitWithStatus2) {
   for (const char* args : {"--frames -3", "--dt 0", "--size 10", "--nope", "--scene"}) {
-    const RunResult r = RunGame(std::string("--headless ") + args);
+    const GameRun r = RunGame(std::string("--headless ") + args);
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
   }
   EXPECT_EQ(RunGame("--help").status, 0);
@@ -81,7 +48,7 @@ TEST_F(Cli, BrokenSceneFilesExitWithStatus2AndNameFileAndPath) {
   };
   for (const Case& c : cases) {
     const std::string scene = Write("bad.json", c.text);
-    const RunResult r = RunGame("--headless --fresh --frames 5 --scene " + scene);
+    const GameRun r = RunGame("--headless --fresh --frames 5 --scene " + scene);
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find(scene), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.fragment), std::string::npos) << r.out;
@@ -90,13 +57,13 @@ TEST_F(Cli, BrokenSceneFilesExitWithStatus2AndNameFileAndPath) {
 
 TEST_F(Cli, BrokenPreferenceFileIsKeptAsideAndAGoodOneWritten) {
   for (const char* garbage : {"{\"version\": 1, \"int\": {\"a\": ", "\x01\x02 not json at all"}) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
     const std::string prefs = Write("prefs.json", garbage);
-    const RunResult r = RunGame("--headless --frames 30 --prefs " + prefs);
+    const GameRun r = RunGame("--headless --frames 30 --prefs " + prefs);
     ASSERT_EQ(r.status, 0) << r.out;
     bool keptAside = false;
-    for (const auto& e : fs::directory_iterator(dir))
+    for (const auto& e : fs::directory_iterator(dir_))
       if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) keptAside = true;
     EXPECT_TRUE(keptAside);
     std::ifstream in(prefs);

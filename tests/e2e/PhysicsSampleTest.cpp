@@ -2,55 +2,19 @@
 // trigger pad into a wall, the walker reaches its flag and the sitter takes its chair.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct SampleRun {
-  int status = -1;
-  std::string out;
-  nlohmann::json stats;
-};
-
-SampleRun RunPhysicsSample(const std::string& args) {
-  SampleRun r;
-  const std::string cmd = std::string(RESTAURANT_BINARY) + " --headless --fresh --scene " + RESTAURANT_SOURCE_DIR +
-                          "/content/scenes/physics_sample.json --stats - " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  const size_t brace = r.out.find('{');
-  if (brace != std::string::npos) r.stats = nlohmann::json::parse(r.out.substr(brace), nullptr, false);
-  return r;
+GameRun RunPhysicsSample(const std::string& args) {
+  return RunGame(std::string("--headless --fresh --scene ") + RESTAURANT_SOURCE_DIR + "/content/scenes/physics_sample.json --stats - " + args);
 }
 
-class PhysicsSample : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("restaurant-physics-sample-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-  fs::path dir_;
-};
+class PhysicsSample : public GameRunTest {};
 
 // The capsule starts at (-2.6, -4.4), west of the pad at x 0.6..2.6; the east wall's inner face
 // is at x = 4, so a capsule of radius 0.5 pushed east comes to rest at x = 3.5. Steering east
@@ -74,7 +38,7 @@ TEST_F(PhysicsSample, SteeringEastRunsTheCapsuleOverThePadAndTheWallStopsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SampleRun r = RunPhysicsSample("--frames 180 --input " + Write("input.json", c.script));
+    const GameRun r = RunPhysicsSample("--frames 180 --input " + Write("input.json", c.script));
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(r.stats.is_object()) << r.out;
     EXPECT_EQ(r.stats["errors"], 0) << r.out;
@@ -90,7 +54,7 @@ TEST_F(PhysicsSample, SteeringEastRunsTheCapsuleOverThePadAndTheWallStopsIt) {
 // The walker sets off from its north flag at once, goes round the counter and reaches the
 // south flag, at (0.3, -2.3), after about five and a half seconds; it pauses there for a second.
 TEST_F(PhysicsSample, TheWalkerReachesItsFlagAndTheSitterTakesTheChair) {
-  const SampleRun r = RunPhysicsSample("--frames 370");
+  const GameRun r = RunPhysicsSample("--frames 370");
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.stats.is_object()) << r.out;
   EXPECT_EQ(r.stats["errors"], 0) << r.out;

@@ -2,55 +2,19 @@
 // and the move keys steer its marker, and a run without a display still saves a picture.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct SampleRun {
-  int status = -1;
-  std::string out;
-  nlohmann::json stats;
-};
-
-SampleRun RunSample(const std::string& args) {
-  SampleRun r;
-  const std::string cmd = std::string(RESTAURANT_BINARY) + " --fresh --scene " + RESTAURANT_SOURCE_DIR +
-                          "/content/scenes/sample.json " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  const size_t brace = r.out.find('{');
-  if (brace != std::string::npos) r.stats = nlohmann::json::parse(r.out.substr(brace), nullptr, false);
-  return r;
+GameRun RunSample(const std::string& args) {
+  return RunGame(std::string("--fresh --scene ") + RESTAURANT_SOURCE_DIR + "/content/scenes/sample.json " + args);
 }
 
-class SampleScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("restaurant-sample-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p) << text;
-    return p.string();
-  }
-  fs::path dir_;
-};
+class SampleScene : public GameRunTest {};
 
 // The button sits in the bottom-right corner, the joystick in the bottom middle.
 TEST_F(SampleScene, ScriptedTapsPressTheButtonAndADragSteersTheMarker) {
@@ -62,9 +26,9 @@ TEST_F(SampleScene, ScriptedTapsPressTheButtonAndADragSteersTheMarker) {
     { "frame": 20, "type": "drag", "frac": [0.5, 0.14], "toFrac": [0.62, 0.22], "frames": 10 },
     { "frame": 30, "type": "pointerMove", "frac": [0.62, 0.22] }
   ] })");
-  const SampleRun still = RunSample("--headless --frames 60 --stats -");
+  const GameRun still = RunSample("--headless --frames 60 --stats -");
   ASSERT_EQ(still.status, 0) << still.out;
-  const SampleRun r = RunSample("--headless --frames 60 --input " + script + " --stats -");
+  const GameRun r = RunSample("--headless --frames 60 --input " + script + " --stats -");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.stats["errors"], 0);
   // Two taps on the button count; the press on the floor does not.
@@ -81,8 +45,8 @@ TEST_F(SampleScene, TheMoveKeysSteerTheMarkerThroughTheJoystick) {
   const std::string script = Write("keys.json", R"({ "events": [
     { "frame": 2, "type": "keyHold", "key": "A", "frames": 30 }
   ] })");
-  const SampleRun still = RunSample("--headless --frames 40 --stats -");
-  const SampleRun r = RunSample("--headless --frames 40 --input " + script + " --stats -");
+  const GameRun still = RunSample("--headless --frames 40 --stats -");
+  const GameRun r = RunSample("--headless --frames 40 --input " + script + " --stats -");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_LT(r.stats["sample_marker"][0].get<double>(), still.stats["sample_marker"][0].get<double>() - 1.0);
   EXPECT_NEAR(r.stats["sample_marker"][1].get<double>(), still.stats["sample_marker"][1].get<double>(), 1e-4);
@@ -90,7 +54,7 @@ TEST_F(SampleScene, TheMoveKeysSteerTheMarkerThroughTheJoystick) {
 
 TEST_F(SampleScene, ARunWithoutADisplaySavesTheLastFrame) {
   const std::string png = (dir_ / "sample.png").string();
-  const SampleRun r = RunSample("--headless --frames 3 --screenshot " + png);
+  const GameRun r = RunSample("--headless --frames 3 --screenshot " + png);
   if (r.status != 0 && r.out.find("offscreen") != std::string::npos)
     GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine: " << r.out;
   ASSERT_EQ(r.status, 0) << r.out;

@@ -1,0 +1,55 @@
+// Runs the restaurant executable for whole-program tests: its exit status, its output and
+// the statistics it printed, plus a fixture with a scratch folder for input files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+struct GameRun {
+  int status = -1;
+  std::string out;       // standard output and error together
+  nlohmann::json stats;  // the first JSON object of the output (the --stats - document), if any
+};
+
+// Runs `restaurant ARGS` and waits for it.
+inline GameRun RunGame(const std::string& args) {
+  GameRun r;
+  const std::string cmd = std::string(RESTAURANT_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const size_t brace = r.out.find('{');
+  if (brace != std::string::npos) r.stats = nlohmann::json::parse(r.out.substr(brace), nullptr, false);
+  return r;
+}
+
+// A test with its own scratch folder, removed afterwards.
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("restaurant-run-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  std::filesystem::path dir_;
+};
