@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "camera/RendererImagePasses.h"
+#include "dev/AutoPlayer.h"
 #include "dev/DevConsole.h"
 #include "platform/Analytics.h"
 #include "platform/DataAsset.h"
@@ -224,6 +225,8 @@ int RunApp(const CommandLine& options) {
   LoopSystems systems;
   if (render.IsInitialized()) systems.Add(&render);
   systems.Add(&inputSystem);
+  // The built-in player feeds its finger between the input update and the UI's dispatch.
+  if (options.autoplay) systems.Add(AutoPlayer::Install());
   systems.Add(&uiEvents);
   // The development console draws over the finished picture; --dev (or a SettingsData with
   // debugMode) enables it.
