@@ -1,12 +1,12 @@
 // Set-up, the loop and tear-down of the restaurant executable.
 #include "app/App.h"
+#include "app/GameContent.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -14,7 +14,6 @@
 #include "dev/AutoPlayer.h"
 #include "dev/DevConsole.h"
 #include "platform/Analytics.h"
-#include "platform/DataAsset.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,9 +21,7 @@
 #include "platform/Random.h"
 #include "platform/RunStats.h"
 #include "platform/Scene.h"
-#include "platform/SceneLoader.h"
 #include "platform/Services.h"
-#include "platform/Templates.h"
 #include "platform/Time.h"
 #include "platform/animation/ParticleDrawing.h"
 #include "platform/audio/Audio.h"
@@ -36,32 +33,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiEventSystem.h"
 
-#ifndef RESTAURANT_SOURCE_DIR
-#define RESTAURANT_SOURCE_DIR "."
-#endif
-
 namespace {
 
 std::atomic<bool> g_quit{false};
 void OnSignal(int) { g_quit = true; }
-
-// The content folder: beside the executable, two levels up (build/<preset>/), or the
-// source tree the executable was built from.
-std::string FindContentDir() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  std::vector<fs::path> candidates;
-  if (!ec) {
-    candidates.push_back(exe.parent_path() / "content");
-    candidates.push_back(exe.parent_path().parent_path().parent_path() / "content");
-  }
-  candidates.push_back(fs::path(RESTAURANT_SOURCE_DIR) / "content");
-  candidates.push_back(fs::current_path(ec) / "content");
-  for (const fs::path& p : candidates)
-    if (fs::is_directory(p / "scenes", ec)) return p.string();
-  return (fs::path(RESTAURANT_SOURCE_DIR) / "content").string();
-}
 
 struct FrameTimes {
   std::vector<float> us;
@@ -96,11 +71,6 @@ bool WriteStats(const std::string& target, const eng::Json& stats) {
   }
   out << text;
   return static_cast<bool>(out);
-}
-
-void LoadScene(const std::string& path, eng::Scene& scene) {
-  eng::Scene::SetActive(&scene);
-  eng::SceneLoader::LoadFile(path, scene);
 }
 
 eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode) {
@@ -205,9 +175,7 @@ int RunApp(const CommandLine& options) {
     }
     // Templates and assets may refer to each other: queue the templates, load the assets
     // (building templates they name on demand), then build the other templates.
-    eng::Templates::QueueFolder(content + "/templates");
-    eng::AssetLibrary::LoadFolder(content + "/assets");
-    eng::Templates::BuildQueued();
+    LoadGameData(content);
     LoadScene(scenePath, scene);
   } catch (const eng::DataError& e) {
     std::fprintf(stderr, "restaurant: bad data: %s\n", e.what());

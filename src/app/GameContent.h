@@ -1,0 +1,19 @@
+// Finding and loading the game's content: templates, assets and a scene.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+// The content folder: beside the executable, two levels up (build/<preset>/), or the
+// source tree the executable was built from.
+std::string FindContentDir();
+
+// Queues the templates of `content`, loads its assets (building templates they name on
+// demand), builds the other templates. Throws eng::DataError naming the file and field.
+void LoadGameData(const std::string& content);
+
+// Makes `scene` the active scene and loads the scene file into it. Throws eng::DataError.
+void LoadScene(const std::string& path, eng::Scene& scene);
