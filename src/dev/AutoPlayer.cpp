@@ -31,6 +31,8 @@
 #include "player/Player.h"
 #include "restaurant/FoodPickerSlot.h"
 #include "restaurant/RestaurantManager.h"
+#include "settings/SettingsPanel.h"
+#include "platform/ui/CanvasGroup.h"
 #include "restaurant/Table.h"
 
 namespace {
@@ -356,6 +358,34 @@ void AutoPlayer::Walk(const glm::vec3& goal, float arrive, float dt) {
   finger_.Hold(JoystickPress(), stick * JoystickReach());
 }
 
+bool AutoPlayer::HandlePrompt(float dt) {
+  // Time to read a text before tapping on, like a person.
+  constexpr float kPromptEvery = 0.6f;
+  promptWait_ -= dt;
+  eng::Scene& scene = *eng::Scene::Active();
+  const UpgradeManager* shop = scene.FindObjectOfType<UpgradeManager>();
+  const UIBehaviourBase* shopPanel = shop ? shop->upgradeCanvas.Get() : nullptr;
+  panelsScratch_.clear();
+  scene.FindObjectsOfType<UIBehaviourBase>(panelsScratch_);
+  bool prompt = false;
+  for (UIBehaviourBase* panel : panelsScratch_) {
+    if (panel == shopPanel || !panel->canvas || !panel->canvas->enabled()) continue;
+    if (panel->gameObject().GetComponent<SettingsPanel>()) continue;
+    prompt = true;
+    if (panel->canvasGroup && panel->canvasGroup->alpha < 0.95f) continue;  // still fading
+    if (promptWait_ > 0.f || finger_.isTapping()) continue;
+    buttonsScratch_.clear();
+    panel->gameObject().GetComponentsInChildren<ButtonHolding>(buttonsScratch_);
+    for (ButtonHolding* button : buttonsScratch_)
+      if (eng::RectTransform* rect = button->gameObject().GetComponent<eng::RectTransform>()) {
+        finger_.Tap(ScreenCentre(*rect));
+        promptWait_ = kPromptEvery;
+        break;
+      }
+  }
+  return prompt;
+}
+
 void AutoPlayer::HandleShop(float dt) {
   Stop();
   shopOpenFor_ += dt;
@@ -516,7 +546,9 @@ void AutoPlayer::Play() {
     const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>();
     const UIBehaviourBase* panel = shop ? shop->upgradeCanvas.Get() : nullptr;
     const bool shopOpen = panel && panel->canvas && panel->canvas->enabled();
-    if (shopOpen) {
+    if (HandlePrompt(dt)) {
+      if (!finger_.isTapping()) Stop();
+    } else if (shopOpen) {
       HandleShop(dt);
     } else {
       shopOpenFor_ = 0.f;

@@ -26,7 +26,12 @@ class FoodPickerSlot;
 class Player;
 class Table;
 class UpgradeSlot;
+class UIBehaviourBase;
 
+// Prompts come first: while a panel other than the shop and the settings is open (the menu,
+// the onboarding texts, the win and fail screens) it lets go of the joystick and taps the
+// panel's first button, one tap every kPromptEvery seconds once the panel has faded in.
+//
 // It sees what a person sees (what the tables ordered, where the pads, notes, pay pads and
 // the shop are, the money) and acts only as a person can: a virtual finger pressed on the
 // lower screen and dragged the way it wants to walk (the game's joystick gets real pointer
@@ -77,6 +82,8 @@ class AutoPlayer : public eng::Component {
   bool Committed() const;
   void Act(float dt);
   void HandleShop(float dt);
+  // True while a prompt panel is up (it is being tapped through).
+  bool HandlePrompt(float dt);
 
   bool ChooseServe();
   bool ChooseCollect(float within);
@@ -117,6 +124,8 @@ class AutoPlayer : public eng::Component {
   std::vector<Area*> areas_;
   std::vector<int> seatsScratch_;
   std::vector<ButtonHolding*> buttonsScratch_;
+  std::vector<UIBehaviourBase*> panelsScratch_;
+  float promptWait_ = 0.f;  // seconds before the next tap on a prompt
 
   // The task under way.
   Task task_ = Task::Idle;

@@ -37,6 +37,7 @@ void Area::Describe(eng::TypeBuilder<Area>& t) {
       .Field("unlockPrice", &Area::unlockPrice)
       .Field("onPriceRemainingChanged", &Area::onPriceRemainingChanged)
       .Field("priceRemaining", &Area::priceRemaining)
+      .Field("onUnlocked", &Area::onUnlocked)
       .Field("unlockers", &Area::unlockers)
       .Field("twoSimpleTable", &Area::twoSimpleTable)
       .Field("fourSimpleTable", &Area::fourSimpleTable)
@@ -96,6 +97,7 @@ void Area::Unlocking(bool discret) {
   for (const eng::Ref<AreaUnlocker>& pad : unlockers)
     if (AreaUnlocker* p = pad.Get()) p->Acquired(discret);
   RestaurantManager::Instance()->RegenerateNavMesh();
+  if (!discret) onUnlocked.Invoke();
 }
 
 bool Area::IsTableAvailable() {

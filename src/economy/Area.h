@@ -32,6 +32,7 @@ class Area : public eng::Component {
   int ID = 0;                                    // area number: key and design event
   int unlockPrice = 1000;                        // the full price, used when nothing is stored
   eng::AuthoredEvent<int> onPriceRemainingChanged;  // raised with the remaining price
+  eng::AuthoredEvent<> onUnlocked;  // raised when paying opens the area (not when it loads open)
   int priceRemaining = 0;                        // money still to pay
   std::vector<eng::Ref<AreaUnlocker>> unlockers;  // the pay pads
   eng::Ref<Table> twoSimpleTable;

@@ -22,5 +22,7 @@ void RegisterRestaurantTypes(eng::Registry& r) {
   r.Component<TableSlot>("TableSlot");
   r.Component<Customer>("Customer");
   r.Component<Table>("Table");
-  r.Component<RestaurantManager>("RestaurantManager");
+  // The game flow keeps the manager switched off until play begins (no arrivals behind the menu).
+  r.Component<RestaurantManager>("RestaurantManager")
+      .Op("SetEnabled", static_cast<void (RestaurantManager::*)(bool)>(&eng::Component::SetEnabled));
 }
