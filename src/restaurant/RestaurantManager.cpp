@@ -50,7 +50,10 @@ void RestaurantManager::OnCreate() {
     }
   }
   currentCustomerIndex = 0;
-  CheckTable();
+}
+
+void RestaurantManager::OnStart() {
+  if (!OnboardManager::Instance()->blockCustomersArrives) CheckTable();
 }
 
 void RestaurantManager::OnFrame() {

@@ -23,6 +23,9 @@ class Area;
 // is free. Every `cooldown` seconds the manager seats one party at the first unlocked,
 // non-decoration area whose table is completely free, all from the spawn point nearest that
 // table. A party is seated only when the pool has a free customer for every seat.
+// The pool is made on creation; the first arrival check runs before the manager's first
+// frame, unless the onboarding blocks arrivals then (a new player's first texts): the
+// countdown's 0.15 s re-arm then seats the first party right after the texts end.
 class RestaurantManager : public Singleton<RestaurantManager> {
  public:
   static void Describe(eng::TypeBuilder<RestaurantManager>& t);
@@ -59,6 +62,7 @@ class RestaurantManager : public Singleton<RestaurantManager> {
   float GetRevenuPerMeal() const;
 
   void OnCreate() override;
+  void OnStart() override;
   void OnFrame() override;
 
  private:

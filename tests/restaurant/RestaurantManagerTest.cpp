@@ -66,6 +66,7 @@ class RestaurantManagerTest : public RestaurantTest {
     for (Area* a : areas) m->areas.push_back(a);
     for (eng::GameObject* s : spawns) m->spawnLists.push_back(s);
     scene.FinishBuild(*o);
+    scene.RunStarts();  // the first arrival check runs before the first frame
     return m;
   }
   static std::vector<Customer*> ActiveCustomers(const RestaurantManager* m) {
@@ -196,6 +197,21 @@ TEST_F(RestaurantManagerTest, WhileOnboardingBlocksArrivalsTheExpiredTimerIsReAr
   EXPECT_LE(m->timer, 0.15f);
   onboard->blockCustomersArrives = false;
   Step(10);  // 0.15 s plus a frame, with margin
+  EXPECT_TRUE(AllSeatsTaken(a));
+}
+
+// A new player's first texts hold back even the first check, which otherwise seats a party
+// before the first frame.
+TEST_F(RestaurantManagerTest, TheFirstCheckWaitsForTheOnboardingToEnd) {
+  auto* onboard = scene.CreateObject("Onboard")->AddComponent<OnboardManager>();
+  onboard->blockCustomersArrives = true;
+  Table* a = MakeTable(2, glm::vec3(0.f, 0.f, 10.f));
+  RestaurantManager* m = Start({MakeArea(a)}, {MakeSpawn(glm::vec3(0.f))});
+  EXPECT_TRUE(a->IsSlotAvailable());
+  Step(120);
+  EXPECT_TRUE(ActiveCustomers(m).empty());
+  onboard->blockCustomersArrives = false;
+  Step(10);
   EXPECT_TRUE(AllSeatsTaken(a));
 }
 
