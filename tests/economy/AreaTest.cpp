@@ -111,7 +111,11 @@ TEST_F(AreaTest, TheStoredRemainderDecidesTheStateAtLoad) {
     eng::Prefs::Main().OpenInMemory();
     eng::Analytics::ResetForTests();
     if (c.stored) eng::Prefs::Main().SetInt("Area_Hall_2_Money_Remaining", c.storedValue);
-    Make([&](Area& a) { a.unlockPrice = c.unlockPrice; });
+    int openedEvents = 0;
+    Make([&](Area& a) {
+      a.unlockPrice = c.unlockPrice;
+      a.onUnlocked.AddListener([&] { ++openedEvents; });
+    });
     SCOPED_TRACE(c.remaining);
     EXPECT_EQ(area->priceRemaining, c.remaining);
     EXPECT_EQ(Stored(), c.remaining);
@@ -123,6 +127,7 @@ TEST_F(AreaTest, TheStoredRemainderDecidesTheStateAtLoad) {
       EXPECT_EQ(p.trigger->enabled(), !c.unlocked);
     }
     EXPECT_TRUE(eng::Analytics::Recent().empty()) << "an area found open sends nothing";
+    EXPECT_EQ(openedEvents, 0) << "nor raises its opening event";
     scene.Clear();
   }
 }
@@ -142,7 +147,10 @@ TEST_F(AreaTest, TheStepThatReachesZeroOpensTheAreaLive) {
   // A different ID names a different key: this area starts at its full price.
   ASSERT_EQ(area->priceRemaining, 1000);
   area->priceRemaining = 3;
+  int openedEvents = 0;
+  area->onUnlocked.AddListener([&] { ++openedEvents; });
   EXPECT_TRUE(area->SpendMoneyToUnlock(14.f));
+  EXPECT_EQ(openedEvents, 1);
   EXPECT_EQ(area->priceRemaining, -11);
   EXPECT_EQ(eng::Prefs::Main().GetInt("Area_Hall_7_Money_Remaining"), -11);
   EXPECT_TRUE(area->unlocked);
