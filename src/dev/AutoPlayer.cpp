@@ -117,11 +117,34 @@ void AutoPlayer::Milestone(const std::string& what) const {
 
 // ------------------------------------------------------------------ looking
 
+namespace {
+template <class T>
+void GatherAll(const eng::Scene& scene, std::vector<eng::Ref<T>>& out) {
+  std::vector<T*> found;
+  scene.FindObjectsOfType<T>(found, true);
+  out.assign(found.begin(), found.end());
+}
+}  // namespace
+
+void AutoPlayer::Gather() {
+  const eng::Scene& scene = *eng::Scene::Active();
+  GatherAll(scene, allTables_);
+  GatherAll(scene, allPads_);
+  GatherAll(scene, allNotes_);
+  GatherAll(scene, allAreas_);
+  GatherAll(scene, allPanels_);
+  shop_ = scene.FindObjectOfType<UpgradeManager>(true);
+  store_ = scene.FindObjectOfType<MoneyManager>(true);
+  avatar_ = scene.FindObjectOfType<Player>(true);
+  stick_ = scene.FindObjectOfType<CustomJoystick>(true);
+  gathered_ = true;
+}
+
 void AutoPlayer::Look() {
-  eng::Scene& scene = *eng::Scene::Active();
-  player_ = scene.FindObjectOfType<Player>();
+  if (!gathered_) Gather();
+  player_ = avatar_ && avatar_->gameObject().activeInHierarchy() ? avatar_.Get() : nullptr;
   money_ = 0.f;
-  if (const MoneyManager* store = scene.FindObjectOfType<MoneyManager>())
+  if (const MoneyManager* store = store_.Get())
     if (const MoneyData* data = store->moneyData.Get())
       if (DataProvider<float>::HasValue(data->GetName())) money_ = data->Value();
   capacity_ = 0;
@@ -129,18 +152,22 @@ void AutoPlayer::Look() {
     capacity_ = static_cast<int>(std::ceil(player_->maxMealData->currentValue - 1e-4f));
 
   tables_.clear();
-  scene.FindObjectsOfType<Table>(tables_);
   waiting_.clear();
-  for (Table* t : tables_)
+  for (const eng::Ref<Table>& ref : allTables_) {
+    Table* t = ref.Get();
+    if (!t || !t->gameObject().activeInHierarchy()) continue;
+    tables_.push_back(t);
     if (t->waitingForServe && t->customerWantedFood) waiting_.push_back({t, t->customerWantedFood.Get(), t->slotCount});
+  }
   pads_.clear();
-  scene.FindObjectsOfType<FoodPickerSlot>(pads_);
+  for (const eng::Ref<FoodPickerSlot>& ref : allPads_)
+    if (ref && ref->gameObject().activeInHierarchy()) pads_.push_back(ref.Get());
   notes_.clear();
-  scene.FindObjectsOfType<Billet>(notes_);
-  notes_.erase(std::remove_if(notes_.begin(), notes_.end(), [](const Billet* b) { return !b->isKeepable; }),
-               notes_.end());
+  for (const eng::Ref<Billet>& ref : allNotes_)
+    if (ref && ref->isKeepable && ref->gameObject().activeInHierarchy()) notes_.push_back(ref.Get());
   areas_.clear();
-  scene.FindObjectsOfType<Area>(areas_);
+  for (const eng::Ref<Area>& ref : allAreas_)
+    if (ref && ref->gameObject().activeInHierarchy()) areas_.push_back(ref.Get());
 }
 
 Area* AutoPlayer::NextArea(int* price) const {
@@ -163,7 +190,7 @@ int AutoPlayer::SeatsNeeded() const {
 
 UpgradeSlot* AutoPlayer::WantedUpgrade(bool* essential) {
   *essential = false;
-  const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>();
+  const UpgradeManager* shop = shop_.Get();
   if (!shop || !player_) return nullptr;
   int nextPrice = -1;
   NextArea(&nextPrice);
@@ -251,7 +278,7 @@ bool AutoPlayer::ChooseCollect(float within) {
 bool AutoPlayer::ChooseSpend() {
   bool essential = false;
   UpgradeSlot* upgrade = shopCooldown_ <= 0.f ? WantedUpgrade(&essential) : nullptr;
-  const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>();
+  const UpgradeManager* shop = shop_.Get();
   if (upgrade && essential && shop) {
     SetTask(Task::Shop, OnFloor(shop->transform().position()), 0.4f);
     return true;
@@ -327,7 +354,7 @@ glm::vec2 AutoPlayer::JoystickPress() const {
 
 float AutoPlayer::JoystickReach() const {
   // The finger must move the background's half size (in pixels) for a full deflection.
-  if (const CustomJoystick* stick = eng::Scene::Active()->FindObjectOfType<CustomJoystick>())
+  if (const CustomJoystick* stick = stick_.Get())
     if (eng::RectTransform* bg = stick->background.Get()) {
       const eng::Canvas* canvas = bg->rootCanvas();
       const float scale = canvas ? canvas->scaleFactor() : 1.f;
@@ -362,13 +389,12 @@ bool AutoPlayer::HandlePrompt(float dt) {
   // Time to read a text before tapping on, like a person.
   constexpr float kPromptEvery = 0.6f;
   promptWait_ -= dt;
-  eng::Scene& scene = *eng::Scene::Active();
-  const UpgradeManager* shop = scene.FindObjectOfType<UpgradeManager>();
+  const UpgradeManager* shop = shop_.Get();
   const UIBehaviourBase* shopPanel = shop ? shop->upgradeCanvas.Get() : nullptr;
-  panelsScratch_.clear();
-  scene.FindObjectsOfType<UIBehaviourBase>(panelsScratch_);
   bool prompt = false;
-  for (UIBehaviourBase* panel : panelsScratch_) {
+  for (const eng::Ref<UIBehaviourBase>& ref : allPanels_) {
+    UIBehaviourBase* panel = ref.Get();
+    if (!panel || !panel->gameObject().activeInHierarchy()) continue;
     if (panel == shopPanel || !panel->canvas || !panel->canvas->enabled()) continue;
     if (panel->gameObject().GetComponent<SettingsPanel>()) continue;
     prompt = true;
@@ -392,7 +418,7 @@ void AutoPlayer::HandleShop(float dt) {
   tapWait_ -= dt;
   // Let the panel fade in and the previous tap land before the next one.
   if (shopOpenFor_ < 0.4f || tapWait_ > 0.f || finger_.isTapping()) return;
-  const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>();
+  const UpgradeManager* shop = shop_.Get();
   bool essential = false;
   UpgradeSlot* slot = WantedUpgrade(&essential);
   if (slot && slot->buyButton) {
@@ -472,7 +498,7 @@ void AutoPlayer::Act(float dt) {
       return;
     }
     case Task::Shop: {
-      const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>();
+      const UpgradeManager* shop = shop_.Get();
       if (!shop) {
         chooseTimer_ = 0.f;
         return;
@@ -531,7 +557,7 @@ void AutoPlayer::Play() {
     }
     openedSeen_ = opened;
     int levels = 0;
-    if (const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>())
+    if (const UpgradeManager* shop = shop_.Get())
       for (const eng::Ref<UpgradeSlot>& s : shop->myUpgradeSlots)
         if (s && s->myUpgradeData) levels += s->myUpgradeData->currentLevel;
     if (levelsSeen_ >= 0 && levels > levelsSeen_) {
@@ -543,7 +569,7 @@ void AutoPlayer::Play() {
     skipTimer_ -= dt;
     shopCooldown_ -= dt;
     taskTime_ += dt;
-    const UpgradeManager* shop = eng::Scene::Active()->FindObjectOfType<UpgradeManager>();
+    const UpgradeManager* shop = shop_.Get();
     const UIBehaviourBase* panel = shop ? shop->upgradeCanvas.Get() : nullptr;
     const bool shopOpen = panel && panel->canvas && panel->canvas->enabled();
     if (HandlePrompt(dt)) {

@@ -27,6 +27,9 @@ class Player;
 class Table;
 class UpgradeSlot;
 class UIBehaviourBase;
+class UpgradeManager;
+class MoneyManager;
+class CustomJoystick;
 
 // Prompts come first: while a panel other than the shop and the settings is open (the menu,
 // the onboarding texts, the win and fail screens) it lets go of the joystick and taps the
@@ -113,6 +116,20 @@ class AutoPlayer : public eng::Component {
   PathSteering steering_;
   eng::Ref<eng::NavMeshAgent> agent_;
 
+  // What the restaurant is made of, found once (its furniture, notes and panels are authored;
+  // nothing it looks at is created during play): inactive ones included, filtered per frame.
+  void Gather();
+  bool gathered_ = false;
+  std::vector<eng::Ref<Table>> allTables_;
+  std::vector<eng::Ref<FoodPickerSlot>> allPads_;
+  std::vector<eng::Ref<Billet>> allNotes_;
+  std::vector<eng::Ref<Area>> allAreas_;
+  std::vector<eng::Ref<UIBehaviourBase>> allPanels_;
+  eng::Ref<UpgradeManager> shop_;
+  eng::Ref<MoneyManager> store_;
+  eng::Ref<Player> avatar_;
+  eng::Ref<CustomJoystick> stick_;
+
   // This frame's view of the restaurant.
   Player* player_ = nullptr;
   float money_ = 0.f;
@@ -124,7 +141,6 @@ class AutoPlayer : public eng::Component {
   std::vector<Area*> areas_;
   std::vector<int> seatsScratch_;
   std::vector<ButtonHolding*> buttonsScratch_;
-  std::vector<UIBehaviourBase*> panelsScratch_;
   float promptWait_ = 0.f;  // seconds before the next tap on a prompt
 
   // The task under way.
