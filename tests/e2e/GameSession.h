@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "app/App.h"
 #include "app/GameContent.h"
@@ -29,9 +35,43 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/ui/UiEventSystem.h"
+
+// Taps queued by a test, fed to the input layer like a finger: down on one frame, up on
+// the next. Positions are screen pixels, (0, 0) at the bottom-left.
+class ScriptedTaps : public eng::EngineSystem {
+ public:
+  void Queue(const glm::vec2& point) { queue_.push_back(point); }
+  // No tap is waiting or under way.
+  bool idle() const { return queue_.empty() && !down_; }
+  void Clear() {
+    queue_.clear();
+    down_ = false;
+  }
+
+  void OnInput() override {
+    if (down_) {
+      eng::Input::FeedFinger(id_, eng::TouchPhase::Ended, queue_.front().x, queue_.front().y);
+      queue_.pop_front();
+      down_ = false;
+      return;
+    }
+    if (queue_.empty()) return;
+    id_ = nextId_++;
+    eng::Input::FeedFinger(id_, eng::TouchPhase::Began, queue_.front().x, queue_.front().y);
+    down_ = true;
+  }
+
+ private:
+  std::deque<glm::vec2> queue_;
+  bool down_ = false;
+  int64_t id_ = 0;
+  int64_t nextId_ = 7700;
+};
 
 class GameSession : public ::testing::Test {
  protected:
@@ -81,13 +121,40 @@ class GameSession : public ::testing::Test {
     }
   }
 
-  // Ends the "process" the way quitting does: progress flushed, the scene unloaded.
+  // Ends the "process" the way quitting does: progress flushed, the scene unloaded, the
+  // systems of PlugInput out of the engine.
   void EndProcess() {
     if (!loaded_) return;
     eng::Prefs::Main().FlushNow();
     eng::Analytics::Flush();
     eng::Engine::UnloadScene(scene_);
+    for (eng::EngineSystem* system : plugged_) eng::Engine::RemoveSystem(system);
+    plugged_.clear();
+    pluggedInput_.reset();
+    pluggedUi_.reset();
+    taps_.Clear();
     loaded_ = false;
+  }
+
+  // Plays with input from now until the process ends, in the executable's order: the input
+  // step, then `player` (an input-step system such as the built-in player; may be null),
+  // then the taps of Tap(), then the UI's pointer events.
+  void PlugInput(eng::EngineSystem* player = nullptr) {
+    if (!pluggedInput_) pluggedInput_ = std::make_unique<eng::InputSystem>();
+    if (!pluggedUi_) pluggedUi_ = std::make_unique<eng::UiEventSystem>();
+    for (eng::EngineSystem* system : {static_cast<eng::EngineSystem*>(pluggedInput_.get()), player,
+                                      static_cast<eng::EngineSystem*>(&taps_),
+                                      static_cast<eng::EngineSystem*>(pluggedUi_.get())}) {
+      if (!system) continue;
+      eng::Engine::AddSystem(system);
+      plugged_.push_back(system);
+    }
+  }
+  // Taps the screen point (pixels, origin bottom-left) once the taps queued before it are
+  // done; needs PlugInput. Steps until the tap is over.
+  void Tap(const glm::vec2& point) {
+    taps_.Queue(point);
+    StepUntil([this] { return taps_.idle(); }, 1.f);
   }
 
   void Step(int frames = 1) {
@@ -130,4 +197,9 @@ class GameSession : public ::testing::Test {
   std::string prefsPath_;
   eng::Scene scene_{"main"};
   bool loaded_ = false;
+  // The systems of PlugInput, made on demand and dropped when the process ends.
+  std::unique_ptr<eng::InputSystem> pluggedInput_;
+  std::unique_ptr<eng::UiEventSystem> pluggedUi_;
+  ScriptedTaps taps_;
+  std::vector<eng::EngineSystem*> plugged_;
 };
