@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "../GameStateReset.h"
 #include "app/App.h"
 #include "app/GameContent.h"
 #include "core/DataProvider.h"
@@ -172,15 +173,7 @@ class GameSession : public ::testing::Test {
   eng::Scene& scene() { return scene_; }
 
   static void ResetProcessState() {
-    EventProvider::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Templates::ResetForTests();
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Log::ResetForTests();
+    ResetGameStateForTests(7);
     eng::Analytics::ResetForTests();
     eng::Input::ResetForTests();
     eng::Haptics::ResetForTests();
@@ -190,7 +183,6 @@ class GameSession : public ::testing::Test {
     eng::NavigationSystem::ResetForTests();
     DevOptions::ResetForTests();
     DevConsole::ResetForTests();
-    eng::Random::Seed(7);
   }
 
   std::filesystem::path dir_;

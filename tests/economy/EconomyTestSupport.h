@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include "../GameStateReset.h"
 
 #include "core/CoreTypes.h"
 #include "core/DataProvider.h"
@@ -55,19 +56,9 @@ class EconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEconomyTestTypes();
-    eng::Prefs::Main().OpenInMemory();
-    EventProvider::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Templates::ResetForTests();
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    ResetGameStateForTests();
     eng::PhysicsSystem::ResetForTests();
-    eng::Tweens::ResetForTests();
     eng::Analytics::ResetForTests();
-    eng::Random::Seed(1);
-    eng::Log::ResetForTests();
     eng::Scene::SetActive(&scene);
   }
   void TearDown() override {

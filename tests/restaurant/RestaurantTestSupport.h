@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "../GameStateReset.h"
 
 #include "core/CoreTypes.h"
 #include "core/DataProvider.h"
@@ -61,17 +62,7 @@ class RestaurantTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterRestaurantTestTypes();
-    eng::Prefs::Main().OpenInMemory();
-    EventProvider::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Templates::ResetForTests();
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Log::ResetForTests();
-    eng::Random::Seed(1);
+    ResetGameStateForTests();
     eng::Scene::SetActive(&scene);
     eng::Templates::LoadText(R"([{"name": "BurgerPlate", "components": [{"type": "Plate"}]},
                                  {"name": "BroccoliPlate", "components": [{"type": "Plate"}]}])",
