@@ -39,6 +39,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const { return hookEnabled_; }
+  // True from a Destroy of it (or of its object) until the end of the frame frees it;
+  // component searches skip it meanwhile.
+  bool IsDestroyPending() const { return destroyPending_; }
 
   // Starts a timed routine owned by this component: it runs at once up to its first wait.
   // Routines stop when the object is deactivated or destroyed. A routine cannot be started
@@ -50,9 +53,12 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The default per-frame hooks do nothing and say so: the scene then stops calling that
+  // hook of this component (its type does not override it), so a frame only visits the
+  // components that tick. An override must not call these defaults.
+  virtual void OnPhysicsStep() { defaultHooks_ |= kTickPhysicsStep; }
+  virtual void OnFrame() { defaultHooks_ |= kTickFrame; }
+  virtual void OnLateFrame() { defaultHooks_ |= kTickLateFrame; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -70,7 +76,10 @@ class Component : public Object {
   bool started_ = false;
   bool destroyPending_ = false;
   bool queuedForStart_ = false;
-  size_t tickIndex_ = SIZE_MAX;
+  // The per-frame hooks, as indexes into the scene's tick lists and as bits of defaultHooks_.
+  enum TickHook : uint8_t { kTickPhysicsStep = 1, kTickFrame = 2, kTickLateFrame = 4 };
+  uint8_t defaultHooks_ = 0;                              // hooks seen to be the empty defaults
+  size_t tickIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // place in each tick list, or SIZE_MAX
 };
 
 }  // namespace eng

@@ -117,8 +117,7 @@ void Scene::UpdateComponentState(Component& c) {
   const bool want = c.enabled_ && o.activeInHierarchy_ && c.created_ && !c.destroyPending_;
   if (want && !c.hookEnabled_) {
     c.hookEnabled_ = true;
-    c.tickIndex_ = ticking_.size();
-    ticking_.push_back(&c);
+    AddToTickLists(c);
     ++enabledCount_;
     if (!c.started_ && !c.queuedForStart_) {
       c.queuedForStart_ = true;
@@ -127,26 +126,47 @@ void Scene::UpdateComponentState(Component& c) {
     c.OnEnable();
   } else if (!want && c.hookEnabled_) {
     c.hookEnabled_ = false;
-    if (c.tickIndex_ < ticking_.size()) ticking_[c.tickIndex_] = nullptr;
-    c.tickIndex_ = SIZE_MAX;
-    tickHoles_ = true;
+    RemoveFromTickLists(c);
     --enabledCount_;
     c.OnDisable();
   }
   if (!o.activeInHierarchy_) routines_.StopAll(c);
-  if (iterating_ == 0 && tickHoles_) CompactTickList();
+  if (iterating_ == 0) CompactTickLists();
 }
 
-void Scene::CompactTickList() {
-  size_t w = 0;
-  for (size_t r = 0; r < ticking_.size(); ++r) {
-    Component* c = ticking_[r];
-    if (!c) continue;
-    c->tickIndex_ = w;
-    ticking_[w++] = c;
+void Scene::AddToTickLists(Component& c) {
+  for (int h = 0; h < 3; ++h) {
+    if (c.defaultHooks_ & (1 << h)) continue;
+    c.tickIndex_[h] = ticks_[h].list.size();
+    ticks_[h].list.push_back(&c);
   }
-  ticking_.resize(w);
-  tickHoles_ = false;
+}
+
+void Scene::RemoveFromTickLists(Component& c) {
+  for (int h = 0; h < 3; ++h) {
+    TickList& t = ticks_[h];
+    if (c.tickIndex_[h] < t.list.size() && t.list[c.tickIndex_[h]] == &c) {
+      t.list[c.tickIndex_[h]] = nullptr;
+      t.holes = true;
+    }
+    c.tickIndex_[h] = SIZE_MAX;
+  }
+}
+
+void Scene::CompactTickLists() {
+  for (int h = 0; h < 3; ++h) {
+    TickList& t = ticks_[h];
+    if (!t.holes) continue;
+    size_t w = 0;
+    for (size_t r = 0; r < t.list.size(); ++r) {
+      Component* c = t.list[r];
+      if (!c) continue;
+      c->tickIndex_[h] = w;
+      t.list[w++] = c;
+    }
+    t.list.resize(w);
+    t.holes = false;
+  }
 }
 
 void Scene::AddRoot(Transform& t) { roots_.push_back(&t); }
@@ -162,6 +182,29 @@ GameObject* Scene::Find(const std::string& path) const {
     if (Transform* t = r->Find(path.substr(slash + 1))) return &t->gameObject();
   }
   return nullptr;
+}
+
+bool Scene::PrecedesInTreeOrder(const GameObject& a, const GameObject& b) const {
+  if (&a == &b) return false;
+  const auto depth = [](const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+  };
+  const Transform* x = &a.transform();
+  const Transform* y = &b.transform();
+  int dx = depth(x), dy = depth(y);
+  while (dx > dy) x = x->parent(), --dx;
+  while (dy > dx) y = y->parent(), --dy;
+  // An ancestor comes before its descendants.
+  if (x == y) return &a.transform() == x;
+  while (x->parent() != y->parent()) x = x->parent(), y = y->parent();
+  const std::vector<Transform*>& siblings = x->parent() ? x->parent()->children() : roots_;
+  for (const Transform* s : siblings) {
+    if (s == x) return true;
+    if (s == y) return false;
+  }
+  return false;
 }
 
 void Scene::MarkDestroyPending(GameObject& o) {
@@ -195,15 +238,13 @@ void Scene::FlushDestroyed() {
       if (GameObject* p = o.Get()) DestroyNow(*p);
     destroyScratch_.clear();
   }
-  if (tickHoles_ && iterating_ == 0) CompactTickList();
+  if (iterating_ == 0) CompactTickLists();
 }
 
 void Scene::DestroyComponentNow(Component& c) {
   if (c.hookEnabled_) {
     c.hookEnabled_ = false;
-    if (c.tickIndex_ < ticking_.size()) ticking_[c.tickIndex_] = nullptr;
-    c.tickIndex_ = SIZE_MAX;
-    tickHoles_ = true;
+    RemoveFromTickLists(c);
     --enabledCount_;
     if (runsHooks_) c.OnDisable();
   }
@@ -247,9 +288,8 @@ void Scene::Clear() {
   routines_.StopEverything();
   startQueue_.clear();
   startScratch_.clear();
-  ticking_.clear();
+  for (TickList& t : ticks_) t = TickList{};
   enabledCount_ = 0;
-  tickHoles_ = false;
 }
 
 void Scene::RunStarts() {
@@ -267,20 +307,36 @@ void Scene::RunStarts() {
   startScratch_.clear();
 }
 
-#define ENG_SCENE_TICK(Method)                        \
-  ++iterating_;                                       \
-  const size_t n = ticking_.size();                   \
-  for (size_t i = 0; i < n; ++i) {                    \
-    Component* c = ticking_[i];                       \
-    if (c && c->started_ && c->hookEnabled_) c->Method(); \
-  }                                                   \
-  --iterating_;                                       \
-  if (iterating_ == 0 && tickHoles_) CompactTickList();
+// Calls one hook on its list. Entries enabled during the loop wait for the next one; a
+// component whose call reached the empty default leaves the list for good.
+template <class Hook>
+void Scene::RunTick(int h, Hook hook) {
+  ++iterating_;
+  std::vector<Component*>& list = ticks_[h].list;
+  const size_t n = list.size();
+  const uint8_t bit = static_cast<uint8_t>(1 << h);
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->hookEnabled_) continue;
+    hook(*c);
+    if ((c->defaultHooks_ & bit) && c->tickIndex_[h] == i && list[i] == c) {
+      list[i] = nullptr;
+      c->tickIndex_[h] = SIZE_MAX;
+      ticks_[h].holes = true;
+    }
+  }
+  --iterating_;
+  if (iterating_ == 0) CompactTickLists();
+}
 
-void Scene::RunPhysicsStep() { ENG_SCENE_TICK(OnPhysicsStep) }
-void Scene::RunFrame() { ENG_SCENE_TICK(OnFrame) }
-void Scene::RunLateFrame() { ENG_SCENE_TICK(OnLateFrame) }
-
-#undef ENG_SCENE_TICK
+void Scene::RunPhysicsStep() {
+  RunTick(0, [](Component& c) { c.OnPhysicsStep(); });
+}
+void Scene::RunFrame() {
+  RunTick(1, [](Component& c) { c.OnFrame(); });
+}
+void Scene::RunLateFrame() {
+  RunTick(2, [](Component& c) { c.OnLateFrame(); });
+}
 
 }  // namespace eng

@@ -50,6 +50,11 @@ class Scene {
   // Looks up an object by a slash-separated path from the root ("Restaurant/Area1").
   GameObject* Find(const std::string& path) const;
 
+  // True when a comes before b in the depth-first tree order that the searches below
+  // walk (roots in order, each object before its children); false for a == b. Both must
+  // belong to this scene.
+  bool PrecedesInTreeOrder(const GameObject& a, const GameObject& b) const;
+
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Transform* r : roots_)
@@ -82,16 +87,25 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void MarkDestroyPending(GameObject& object);
-  void CompactTickList();
+  // One list per per-frame hook (physics step, frame, late frame), each in enable order,
+  // holding the enabled components whose hook is not known to be the empty default.
+  struct TickList {
+    std::vector<Component*> list;
+    bool holes = false;  // entries nulled by disabling, squeezed out when no loop runs
+  };
+  void AddToTickLists(Component& c);
+  void RemoveFromTickLists(Component& c);
+  void CompactTickLists();
+  template <class Hook>
+  void RunTick(int list, Hook hook);
   GameObject* NewObject(std::string name, Transform* parent, bool constructing);
 
   std::string name_;
   bool runsHooks_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> ticking_;
+  TickList ticks_[3];
   size_t enabledCount_ = 0;
-  bool tickHoles_ = false;
   int iterating_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startScratch_;

@@ -11,9 +11,16 @@
 #include "platform/Scene.h"
 
 namespace eng {
+namespace {
+uint64_t g_hierarchyVersion = 0;
+}  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
+  // A turn about one axis (most headings and joint bends) needs no identity factors.
+  if (d.y == 0.f && d.z == 0.f) return glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  if (d.x == 0.f && d.z == 0.f) return glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  if (d.x == 0.f && d.y == 0.f) return glm::angleAxis(r.z, glm::vec3(0, 0, 1));
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
@@ -60,16 +67,20 @@ void Transform::MarkDirty() const {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   dirty_ = false;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(q);
+  const glm::quat n = glm::normalize(q);
+  if (n == localRotation_) return;
+  localRotation_ = n;
   dirty_ = false;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   dirty_ = false;
   MarkDirty();
@@ -166,8 +177,11 @@ Transform& Transform::root() {
   return *t;
 }
 
+uint64_t Transform::HierarchyVersion() { return g_hierarchyVersion; }
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  ++g_hierarchyVersion;
   ENG_ASSERT(!newParent || !newParent->IsChildOf(*this), "cannot parent an object under its own subtree");
   ENG_ASSERT(!newParent || &newParent->owner_.scene() == &owner_.scene(), "parent must be in the same scene");
   const glm::vec3 wp = position();

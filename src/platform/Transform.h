@@ -1,6 +1,7 @@
 // The pose of a scene object: local position, rotation and scale, and their world values.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,8 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
   const std::shared_ptr<LifeToken>& Life() const;
 
-  // Local pose, relative to the parent.
+  // Local pose, relative to the parent. Setting the value already held (the rotation as
+  // normalised) changes nothing: the cached world matrices of the subtree stay valid.
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
@@ -80,6 +82,10 @@ class Transform {
   // Re-parents this object (null = scene root). With worldPositionStays the world pose is
   // kept and the local pose recomputed; otherwise the local pose is kept.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
+  // Changes with every re-parenting (of any scene): the only operation that moves existing
+  // objects relative to each other in tree order. Creation appends and destruction removes
+  // without reordering the rest.
+  static uint64_t HierarchyVersion();
 
  private:
   friend class GameObject;

@@ -195,12 +195,128 @@ TEST_F(ObjectModel, ComponentEnabledDuringAFrameStartsOnTheNextFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"late:start", "late:frame", "late:late"}));
 }
 
+// Per-frame hooks are called in enable order, also among components that tick different
+// hooks and across a disable and re-enable (which moves a component to the end).
+TEST_F(ObjectModel, TickOrderIsEnableOrderForEveryHook) {
+  class LateOnly : public eng::Component {
+   public:
+    void OnLateFrame() override { g_log->push_back("lateOnly:late"); }
+  };
+  eng::GameObject* o = scene.CreateObject("O");
+  o->AddComponent<Recorder>()->tag = "a";
+  o->AddComponent<Marker>();
+  o->AddComponent<LateOnly>();
+  auto* b = o->AddComponent<Recorder>();
+  b->tag = "b";
+  Step(0.02f);
+  log.clear();
+  Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:physics", "b:physics", "a:frame", "b:frame", "a:late", "lateOnly:late",
+                                           "b:late"}));
+  o->GetComponent<Recorder>()->SetEnabled(false);
+  o->GetComponent<Recorder>()->SetEnabled(true);
+  log.clear();
+  Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"b:physics", "a:physics", "b:frame", "a:frame", "lateOnly:late", "b:late",
+                                      "a:late"}));
+}
+
+// Searches answer exactly as dynamic_cast would, for base classes, interfaces a component
+// implements beside Component, and unrelated types, however often they are asked.
+TEST_F(ObjectModel, ComponentSearchesFindBasesAndInterfaces) {
+  struct Speaker {
+    virtual ~Speaker() = default;
+    virtual std::string Say() const = 0;
+  };
+  class Base : public eng::Component {};
+  class Derived : public Base, public Speaker {
+   public:
+    std::string Say() const override { return "derived"; }
+  };
+  class Other : public eng::Component, public Speaker {
+   public:
+    std::string Say() const override { return "other"; }
+  };
+  eng::GameObject* o = scene.CreateObject("O");
+  o->AddComponent<Marker>();
+  auto* derived = o->AddComponent<Derived>();
+  auto* other = o->AddComponent<Other>();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(o->GetComponent<Base>(), derived);
+    EXPECT_EQ(o->GetComponent<Derived>(), derived);
+    EXPECT_EQ(o->GetComponent<Other>(), other);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    ASSERT_NE(o->GetComponent<Speaker>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Speaker>()->Say(), "derived");
+    std::vector<Speaker*> speakers;
+    o->GetComponents(speakers);
+    ASSERT_EQ(speakers.size(), 2u);
+    EXPECT_EQ(speakers[1]->Say(), "other");
+  }
+  scene.Destroy(derived);
+  EXPECT_EQ(o->GetComponent<Base>(), nullptr) << "a component marked for destruction is passed over";
+  EXPECT_EQ(o->GetComponent<Speaker>()->Say(), "other");
+}
+
+TEST_F(ObjectModel, TreeOrderComparesLikeTheSceneSearch) {
+  // R1 { A { A1, A2 }, B }, R2 { C }
+  eng::GameObject* r1 = scene.CreateObject("R1");
+  eng::GameObject* a = scene.CreateObject("A", &r1->transform());
+  eng::GameObject* a1 = scene.CreateObject("A1", &a->transform());
+  eng::GameObject* a2 = scene.CreateObject("A2", &a->transform());
+  eng::GameObject* b = scene.CreateObject("B", &r1->transform());
+  eng::GameObject* r2 = scene.CreateObject("R2");
+  eng::GameObject* c = scene.CreateObject("C", &r2->transform());
+  for (eng::GameObject* x : {r1, a, a1, a2, b, r2, c}) x->AddComponent<Marker>();
+  const auto expectSearchOrder = [&] {
+    std::vector<Marker*> found;
+    scene.FindObjectsOfType(found);
+    for (size_t i = 0; i < found.size(); ++i)
+      for (size_t j = 0; j < found.size(); ++j)
+        EXPECT_EQ(scene.PrecedesInTreeOrder(found[i]->gameObject(), found[j]->gameObject()), i < j)
+            << found[i]->gameObject().GetName() << " before " << found[j]->gameObject().GetName();
+  };
+  expectSearchOrder();
+  a->transform().SetParent(&c->transform());  // R1 { B }, R2 { C { A { A1, A2 } } }
+  EXPECT_TRUE(scene.PrecedesInTreeOrder(*b, *a1));
+  expectSearchOrder();
+  r1->transform().SetParent(&a2->transform());  // the first root moves to the end
+  EXPECT_TRUE(scene.PrecedesInTreeOrder(*r2, *b));
+  expectSearchOrder();
+}
+
+TEST_F(ObjectModel, SettingTheHeldPoseKeepsWorldValuesRight) {
+  eng::GameObject* parent = scene.CreateObject("P");
+  eng::GameObject* child = scene.CreateObject("C", &parent->transform());
+  child->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(child->transform().position(), glm::vec3(1, 0, 0));
+  parent->transform().SetLocalPosition({0, 0, 5});
+  child->transform().SetLocalPosition({1, 0, 0});
+  child->transform().SetLocalRotation(child->transform().localRotation());
+  child->transform().SetLocalScale(child->transform().localScale());
+  EXPECT_EQ(child->transform().position(), glm::vec3(1, 0, 5));
+  parent->transform().SetLocalEulerAngles({0, 90, 0});
+  child->transform().SetLocalPosition({1, 0, 0});
+  EXPECT_LT(glm::distance(child->transform().position(), glm::vec3(0, 0, 4)), 1e-5f);
+}
+
 TEST(Euler, RoundTripsThroughQuaternions) {
   const glm::vec3 cases[] = {{0, 0, 0}, {0, 90, 0}, {30, 45, 0}, {10, 200, 5}, {60, 0, 20}};
   for (const glm::vec3& e : cases) {
     const glm::quat q = eng::QuatFromEuler(e);
     const glm::quat back = eng::QuatFromEuler(eng::EulerFromQuat(q));
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.f, 1e-4f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST(Euler, TurnsAboutOneAxisEqualTheComposedRotation) {
+  const glm::vec3 cases[] = {{35, 0, 0}, {0, -120, 0}, {0, 0, 75}, {-90, 0, 0}, {0, 0, 0}};
+  for (const glm::vec3& e : cases) {
+    const glm::vec3 r = glm::radians(e);
+    const glm::quat composed = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat q = eng::QuatFromEuler(e);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(q[i], composed[i]) << e.x << "," << e.y << "," << e.z;
   }
 }
 

@@ -1,10 +1,19 @@
 // The camera component and the main-camera lookup.
 #include "platform/render/CameraComponent.h"
 
+#include <string>
+#include <vector>
+
 namespace eng {
 namespace {
 int g_width = 540;
 int g_height = 960;
+
+// Every camera between its enable and disable hooks, in no particular order.
+std::vector<Camera*>& EnabledCameras() {
+  static std::vector<Camera*> list;
+  return list;
+}
 }  // namespace
 
 void Camera::SetScreenSize(int width, int height) {
@@ -15,14 +24,41 @@ int Camera::screenWidth() { return g_width; }
 int Camera::screenHeight() { return g_height; }
 
 Camera* Camera::Main() {
-  Scene* scene = Scene::Active();
-  if (!scene) return nullptr;
-  std::vector<Camera*> cams;
-  scene->FindObjectsOfType<Camera>(cams);
-  for (Camera* c : cams)
-    if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+  const Scene* scene = Scene::Active();
+  return scene ? MainIn(*scene) : nullptr;
 }
+
+Camera* Camera::MainIn(const Scene& scene) {
+  static const std::string kTag = "MainCamera";
+  Camera* best = nullptr;
+  for (Camera* c : EnabledCameras()) {
+    const GameObject& o = c->gameObject();
+    if (&o.scene() != &scene || !c->isActiveAndEnabled() || c->IsDestroyPending() || !o.activeInHierarchy() ||
+        !o.CompareTag(kTag))
+      continue;
+    if (!best || scene.PrecedesInTreeOrder(o, best->gameObject())) best = c;
+  }
+  return best;
+}
+
+void Camera::OnEnable() {
+  if (enabledIndex_ != SIZE_MAX) return;
+  std::vector<Camera*>& list = EnabledCameras();
+  enabledIndex_ = list.size();
+  list.push_back(this);
+}
+
+void Camera::OnDisable() {
+  if (enabledIndex_ == SIZE_MAX) return;
+  std::vector<Camera*>& list = EnabledCameras();
+  Camera* last = list.back();
+  list[enabledIndex_] = last;
+  last->enabledIndex_ = enabledIndex_;
+  list.pop_back();
+  enabledIndex_ = SIZE_MAX;
+}
+
+Camera::~Camera() { OnDisable(); }
 
 CameraParams Camera::Params() const {
   CameraParams p;

@@ -1,6 +1,9 @@
 // The camera component: the lens of a scene camera; the main camera renders the scene.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -23,8 +26,12 @@ class Camera : public Component {
   static int screenWidth();
   static int screenHeight();
 
-  // The first enabled camera on an object tagged "MainCamera" in the active scene.
+  // The first enabled camera on an object tagged "MainCamera" in the active scene (the
+  // first in tree order when several qualify), or null. Reads the list of enabled cameras
+  // kept by the enable and disable hooks: no scene walk, no allocation.
   static Camera* Main();
+  // The same for a given scene.
+  static Camera* MainIn(const Scene& scene);
 
   // This camera's parameters at its transform's current world pose.
   CameraParams Params() const;
@@ -32,6 +39,13 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const { return eng::WorldToScreenPoint(Params(), world); }
   Ray ScreenPointToRay(const glm::vec2& screen) const { return eng::ScreenPointToRay(Params(), screen); }
   Ray ViewportPointToRay(const glm::vec2& viewport) const { return eng::ViewportPointToRay(Params(), viewport); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Camera() override;
+
+ private:
+  size_t enabledIndex_ = SIZE_MAX;  // place in the list of enabled cameras
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 namespace eng {
 
 void GlFrameTimer::Init() {
+  untimed_.reserve(kSlots);  // Collect empties it every frame
   available_ = epoxy_gl_version() >= 33 || epoxy_has_gl_extension("GL_ARB_timer_query");
   if (!available_) return;
   for (Slot& s : slots_) glGenQueries(1, &s.query);

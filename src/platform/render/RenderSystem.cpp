@@ -41,14 +41,6 @@ ColorKey KeyOf(const Color& c) {
   return k;
 }
 
-Camera* MainCameraOf(Scene& scene, std::vector<Camera*>& scratch) {
-  scratch.clear();
-  scene.FindObjectsOfType<Camera>(scratch);
-  for (Camera* c : scratch)
-    if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
-  return nullptr;
-}
-
 }  // namespace
 
 struct RenderSystem::SharedMaterials {
@@ -56,7 +48,6 @@ struct RenderSystem::SharedMaterials {
 };
 
 struct RenderSystem::Scratch {
-  std::vector<Camera*> cameras;
   std::vector<TextLabel*> labels;
   UiLayout layout;
   UiPainter painter;
@@ -196,7 +187,7 @@ void RenderSystem::RenderScene(Scene& scene) {
   ReleaseOwnMaterials();
   const int width = renderer_.ScreenWidth(), height = renderer_.ScreenHeight();
 
-  if (const Camera* cam = MainCameraOf(scene, scratch_->cameras)) {
+  if (const Camera* cam = Camera::MainIn(scene)) {
     camera_ = cam->Params();
     camera_.pixelWidth = width;
     camera_.pixelHeight = height;

@@ -109,6 +109,8 @@ void Renderer::State::CollectTemporaries() {
   }
 }
 
+// The kept timings and one frame's arrivals fit the storage reserved at Init, so a
+// steady frame records its timings without allocating.
 void Renderer::State::RecordTimings(const std::vector<FrameTiming>& finished) {
   timings.insert(timings.end(), finished.begin(), finished.end());
   if (timings.size() > kKeptTimings)
@@ -136,6 +138,8 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
   if (s.gpu) {
     ok = s.scenePass.Init(def.shadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
     s.timer.Init();
+    s.timings.reserve(2 * kKeptTimings);
+    s.finishedTimings.reserve(kKeptTimings);
     if (s.fonts.AtlasWidth() > 0) {
       glGenTextures(1, &s.atlasTexture);
       glBindTexture(GL_TEXTURE_2D, s.atlasTexture);

@@ -9,6 +9,15 @@
 #include "platform/ui/UiScreen.h"
 
 namespace eng {
+namespace {
+
+std::vector<Canvas*>& EnabledCanvases() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+uint64_t g_enabledVersion = 0;
+
+}  // namespace
 
 float Canvas::ScaleForScreen(const glm::vec2& screen, const glm::vec2& reference, float match) {
   if (reference.x <= 0.f || reference.y <= 0.f) return 1.f;
@@ -68,5 +77,29 @@ void Canvas::ApplyRootLayout() {
 void Canvas::OnCreate() {
   if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases(); }
+uint64_t Canvas::EnabledVersion() { return g_enabledVersion; }
+
+void Canvas::OnEnable() {
+  if (enabledIndex_ != SIZE_MAX) return;
+  std::vector<Canvas*>& list = EnabledCanvases();
+  enabledIndex_ = list.size();
+  list.push_back(this);
+  ++g_enabledVersion;
+}
+
+void Canvas::OnDisable() {
+  if (enabledIndex_ == SIZE_MAX) return;
+  std::vector<Canvas*>& list = EnabledCanvases();
+  Canvas* last = list.back();
+  list[enabledIndex_] = last;
+  last->enabledIndex_ = enabledIndex_;
+  list.pop_back();
+  enabledIndex_ = SIZE_MAX;
+  ++g_enabledVersion;
+}
+
+Canvas::~Canvas() { OnDisable(); }
 
 }  // namespace eng

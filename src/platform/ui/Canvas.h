@@ -1,6 +1,10 @@
 // A UI canvas: the root of a tree of UI elements, drawn on the screen or placed in the world.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
@@ -52,7 +56,19 @@ class Canvas : public Component {
   // world canvas keeps its authored placement.
   void ApplyRootLayout();
 
+  // Every canvas between its enable and disable hooks (of any scene), in no particular
+  // order: what the layout pass starts from instead of walking the scene.
+  static const std::vector<Canvas*>& Enabled();
+  // Changes whenever a canvas joins or leaves Enabled().
+  static uint64_t EnabledVersion();
+
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Canvas() override;
+
+ private:
+  size_t enabledIndex_ = SIZE_MAX;  // place in Enabled()
 };
 
 }  // namespace eng

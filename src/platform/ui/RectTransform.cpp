@@ -27,24 +27,24 @@ bool SolveScreenPlane(const glm::mat4& m, const glm::vec2& screen, glm::vec2& lo
 
 }  // namespace
 
-UiRect RectTransform::rect() const {
-  glm::vec2 size;
-  glm::vec2 piv = pivot;
-  if (const Canvas* c = RootCanvasOn(gameObject())) {
-    if (c->isWorldSpace()) {
-      size = sizeDelta;
-    } else {
-      size = UiScreenSize() / c->scaleFactor();
-      piv = glm::vec2(0.5f);
-    }
-  } else {
-    size = ParentRectOrEmpty().size() * (anchorMax - anchorMin) + sizeDelta;
-  }
-  return {-piv.x * size.x, -piv.y * size.y, size.x, size.y};
+UiRect RectTransform::RootRect(const Canvas& root) const {
+  // A root canvas is its own root: its render mode decides.
+  if (root.renderMode == CanvasRenderMode::WorldSpace)
+    return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+  const glm::vec2 size = UiScreenSize() / root.scaleFactor();
+  return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
 }
 
-UiRect RectTransform::RectIn(const UiRect& parentRect) const {
-  if (RootCanvasOn(gameObject())) return rect();
+UiRect RectTransform::rect() const {
+  if (const Canvas* c = RootCanvasOn(gameObject())) return RootRect(*c);
+  const glm::vec2 size = ParentRectOrEmpty().size() * (anchorMax - anchorMin) + sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+UiRect RectTransform::RectIn(const UiRect& parentRect) const { return RectIn(parentRect, RootCanvasOn(gameObject())); }
+
+UiRect RectTransform::RectIn(const UiRect& parentRect, const Canvas* ownRoot) const {
+  if (ownRoot) return RootRect(*ownRoot);
   const glm::vec2 size = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -85,9 +85,12 @@ Canvas* RectTransform::rootCanvas() const {
   return c ? c->rootCanvas() : nullptr;
 }
 
-void RectTransform::ApplyLayoutIn(const UiRect& parent) {
-  if (Canvas* c = RootCanvasOn(gameObject())) {
-    c->ApplyRootLayout();
+void RectTransform::ApplyLayoutIn(const UiRect& parent) { ApplyLayoutIn(parent, RootCanvasOn(gameObject())); }
+
+void RectTransform::ApplyLayoutIn(const UiRect& parent, Canvas* ownRoot) {
+  if (ownRoot) {
+    // A world canvas keeps its authored placement (ApplyRootLayout would leave it too).
+    if (ownRoot->renderMode != CanvasRenderMode::WorldSpace) ownRoot->ApplyRootLayout();
     return;
   }
   const glm::vec2 ref = anchorMin + pivot * (anchorMax - anchorMin);

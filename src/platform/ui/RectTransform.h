@@ -71,12 +71,20 @@ class RectTransform : public Component {
   // Writes this element's pivot position into its Transform from the given parent
   // rectangle (parent-local). A root canvas places itself instead. Used by the layout.
   void ApplyLayoutIn(const UiRect& parentRect);
+  // RectIn and ApplyLayoutIn for a caller that knows the root canvas on this object:
+  // ownRoot is the object's first Canvas when it has no canvas above it, else null (a
+  // layout pass walking down from its canvases knows it). Same results, without the
+  // lookups up the parents.
+  UiRect RectIn(const UiRect& parentRect, const Canvas* ownRoot) const;
+  void ApplyLayoutIn(const UiRect& parentRect, Canvas* ownRoot);
   // Lays out this element and its UI ancestors from the canvas down, so world queries
   // are right straight after a change of the fields.
   void RefreshLayout() const;
 
  private:
   UiRect ParentRectOrEmpty() const;
+  // rect() of an object that carries the root canvas `root`.
+  UiRect RootRect(const Canvas& root) const;
 };
 
 }  // namespace eng

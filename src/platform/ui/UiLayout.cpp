@@ -48,27 +48,61 @@ void ApplyGroup(const CanvasGroup& g, float& alpha, bool& blocks, bool& interact
 
 }  // namespace
 
+void UiLayout::RefreshCanvasOrder(const Scene& scene) {
+  if (orderScene_ == &scene && orderCanvasVersion_ == Canvas::EnabledVersion() &&
+      orderHierarchyVersion_ == Transform::HierarchyVersion())
+    return;
+  orderScene_ = &scene;
+  orderCanvasVersion_ = Canvas::EnabledVersion();
+  orderHierarchyVersion_ = Transform::HierarchyVersion();
+  canvases_.clear();
+  for (Canvas* c : Canvas::Enabled())
+    if (&c->gameObject().scene() == &scene) canvases_.push_back(c);
+  std::sort(canvases_.begin(), canvases_.end(), [&scene](const Canvas* a, const Canvas* b) {
+    return scene.PrecedesInTreeOrder(a->gameObject(), b->gameObject());
+  });
+}
+
 void UiLayout::Run(Scene& scene) {
   items_.clear();
-  canvases_.clear();
   groups_.clear();
-  scene.FindObjectsOfType<Canvas>(canvases_);
-  for (Canvas* c : canvases_)
-    if ((c->isRootCanvas() || c->overrideSorting) && c->IsShown()) groups_.push_back(c);
-  std::stable_sort(groups_.begin(), groups_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  RefreshCanvasOrder(scene);
+  for (Canvas* c : canvases_) {
+    if (c->IsDestroyPending() || !c->gameObject().activeInHierarchy() || !c->isActiveAndEnabled()) continue;
+    // One walk up the ancestors answers isRootCanvas, IsShown and rootCanvas: the first
+    // canvas of each ancestor object is the one those read.
+    bool canvasAbove = false;
+    const Canvas* outermost = c;
+    bool shown = true;
+    for (const Transform* p = c->transform().parent(); p; p = p->parent())
+      if (const Canvas* above = p->gameObject().GetComponent<Canvas>()) {
+        canvasAbove = true;
+        outermost = above;
+        if (!above->enabled()) shown = false;
+      }
+    if ((!canvasAbove || c->overrideSorting) && shown)
+      groups_.push_back({c, !canvasAbove, outermost->renderMode == CanvasRenderMode::WorldSpace});
+  }
+  // By sorting order, equal orders in tree order: an insertion sort, stable and without
+  // the buffer std::stable_sort would allocate (there are a handful of groups).
+  for (size_t i = 1; i < groups_.size(); ++i) {
+    const Group g = groups_[i];
+    size_t j = i;
+    for (; j > 0 && groups_[j - 1].canvas->sortingOrder > g.canvas->sortingOrder; --j) groups_[j] = groups_[j - 1];
+    groups_[j] = g;
+  }
 
   glm::quat camRotation;
   const bool haveCamera = UiMainCameraRotation(camRotation);
-  for (Canvas* c : groups_) {
+  for (const Group& g : groups_) {
+    Canvas* c = g.canvas;
     RectTransform* rt = c->gameObject().GetComponent<RectTransform>();
     if (!rt) continue;
     UiRect parentRect;
     State state;
-    if (c->isRootCanvas()) {
-      c->ApplyRootLayout();
-      if (c->renderMode == CanvasRenderMode::WorldSpace && c->faceCamera && haveCamera &&
-          c->transform().rotation() != camRotation)
+    if (g.root) {
+      if (!g.worldSpace) c->ApplyRootLayout();  // a world canvas keeps its authored placement
+      if (g.worldSpace && c->faceCamera && haveCamera && c->transform().rotation() != camRotation)
         c->transform().SetRotation(camRotation);
     } else {
       if (RectTransform* p = rt->parentRect()) {
@@ -77,7 +111,7 @@ void UiLayout::Run(Scene& scene) {
       }
       state = InheritedState(c->gameObject());
     }
-    Visit(c->gameObject(), state, parentRect, *c, true);
+    Visit(c->gameObject(), state, parentRect, g, true);
   }
 }
 
@@ -103,17 +137,22 @@ UiLayout::State UiLayout::InheritedState(const GameObject& object) const {
   return s;
 }
 
-void UiLayout::Visit(GameObject& object, const State& inherited, const UiRect& parentRect, const Canvas& group,
+void UiLayout::Visit(GameObject& object, const State& inherited, const UiRect& parentRect, const Group& group,
                      bool isGroupRoot) {
   if (!object.activeInHierarchy()) return;
   RectTransform* rt = object.GetComponent<RectTransform>();
   if (!rt) return;
-  if (!isGroupRoot)
-    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && (!nested->enabled() || nested->overrideSorting))
-      return;
+  // Only a group's own object can carry a root canvas: everything else lies under it.
+  Canvas* ownRoot = nullptr;
+  if (isGroupRoot) {
+    if (group.root) ownRoot = object.GetComponent<Canvas>();
+  } else if (const Canvas* nested = object.GetComponent<Canvas>();
+             nested && (!nested->enabled() || nested->overrideSorting)) {
+    return;
+  }
 
-  rt->ApplyLayoutIn(parentRect);
-  const UiRect local = rt->RectIn(parentRect);
+  rt->ApplyLayoutIn(parentRect, ownRoot);
+  const UiRect local = rt->RectIn(parentRect, ownRoot);
   State s = inherited;
   if (const CanvasGroup* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
     if (g->ignoreParentGroups) s.alpha = 1.f, s.blocks = true, s.interactable = true;
@@ -125,7 +164,7 @@ void UiLayout::Visit(GameObject& object, const State& inherited, const UiRect& p
   if (label && label->enabled()) Emit(object, *rt, local, nullptr, label, s, group);
 
   // A mask clips what lies under it.
-  if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled() && !group.isWorldSpace()) {
+  if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled() && !group.worldSpace) {
     glm::vec3 c[4];
     Corners(object.transform().localToWorldMatrix(), local, c);
     s.clip = s.clipped ? UiRect::Intersect(s.clip, ScreenBox(c)) : ScreenBox(c);
@@ -136,14 +175,14 @@ void UiLayout::Visit(GameObject& object, const State& inherited, const UiRect& p
 }
 
 void UiLayout::Emit(GameObject& object, const RectTransform& rt, const UiRect& local, const Image* image,
-                    const TextLabel* label, const State& s, const Canvas& group) {
+                    const TextLabel* label, const State& s, const Group& group) {
   UiDrawItem& d = items_.emplace_back();
   d.image = image;
   d.label = label;
   d.object = &object;
   d.rect = &rt;
-  d.canvas = &group;
-  d.worldSpace = group.isWorldSpace();
+  d.canvas = group.canvas;
+  d.worldSpace = group.worldSpace;
   d.matrix = object.transform().localToWorldMatrix();
   d.localRect = local;
   Corners(d.matrix, d.localRect, d.corners);

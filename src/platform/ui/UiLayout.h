@@ -1,6 +1,7 @@
 // The UI layout pass: places every UI element of the visible canvases and lists what to draw.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -55,7 +56,9 @@ struct UiDrawItem {
 // Run it once before the UI event system dispatches (the event system does) and again
 // right before drawing (the renderer), so the picture shows this frame's changes. A run
 // touches only active objects under visible canvases and allocates nothing once its lists
-// have grown to the scene's size.
+// have grown to the scene's size. It starts from the enabled canvases (Canvas::Enabled),
+// kept in tree order by a copy that is sorted again only when a canvas is enabled or
+// disabled or an object is re-parented; the scene is never searched.
 class UiLayout {
  public:
   // Lays out every visible canvas of the scene: root screen canvases cover the screen,
@@ -77,14 +80,27 @@ class UiLayout {
     bool clipped = false;
     UiRect clip;
   };
-  void Visit(GameObject& object, const State& inherited, const UiRect& parentRect, const Canvas& group, bool isGroupRoot);
+  // A canvas drawn with its own place in the order: a root canvas, or a nested one with
+  // overrideSorting. Worked out once per run.
+  struct Group {
+    Canvas* canvas = nullptr;
+    bool root = false;        // no canvas above it
+    bool worldSpace = false;  // its root canvas renders in the world
+  };
+  void Visit(GameObject& object, const State& inherited, const UiRect& parentRect, const Group& group,
+             bool isGroupRoot);
   void Emit(GameObject& object, const RectTransform& rt, const UiRect& local, const Image* image, const TextLabel* label,
-            const State& s, const Canvas& group);
+            const State& s, const Group& group);
   State InheritedState(const GameObject& object) const;
+  // Brings canvases_ up to date: the enabled canvases of scene, in tree order.
+  void RefreshCanvasOrder(const Scene& scene);
 
   std::vector<UiDrawItem> items_;
-  std::vector<Canvas*> canvases_;
-  std::vector<Canvas*> groups_;
+  std::vector<Canvas*> canvases_;  // enabled canvases of orderScene_, in tree order
+  std::vector<Group> groups_;      // this run's root and own-sorting canvases, in draw order
+  const Scene* orderScene_ = nullptr;
+  uint64_t orderCanvasVersion_ = 0;
+  uint64_t orderHierarchyVersion_ = 0;
 };
 
 }  // namespace eng

@@ -66,6 +66,32 @@ TEST_F(UiLayoutPass, DrawOrderFollowsSortingOrderThenTheTree) {
   EXPECT_EQ(DrawOrder().back(), "PopupImage");
 }
 
+// Equal sorting orders draw in tree order whatever order the canvases were enabled in, and
+// the order follows re-parenting and canvases coming and going.
+TEST_F(UiLayoutPass, EqualSortingOrdersFollowTheTreeAsItChanges) {
+  eng::GameObject* first = uitest::MakeCanvas(scene, "First");
+  eng::GameObject* second = uitest::MakeCanvas(scene, "Second");
+  MakeImage(scene, first, "FirstImage");
+  MakeImage(scene, second, "SecondImage");
+  first->GetComponent<eng::Canvas>()->SetEnabled(false);
+  first->GetComponent<eng::Canvas>()->SetEnabled(true);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"FirstImage", "SecondImage"}));
+
+  eng::GameObject* holder = scene.CreateObject("Holder");
+  first->transform().SetParent(&holder->transform(), false);  // now after Second
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"SecondImage", "FirstImage"}));
+
+  eng::GameObject* third = uitest::MakeCanvas(scene, "Third", -1);
+  MakeImage(scene, third, "ThirdImage");
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"ThirdImage", "SecondImage", "FirstImage"}));
+  second->SetActive(false);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"ThirdImage", "FirstImage"}));
+  third->GetComponent<eng::Canvas>()->sortingOrder = 3;
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"FirstImage", "ThirdImage"}));
+  scene.Destroy(third);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"FirstImage"})) << "a canvas marked for destruction is gone";
+}
+
 TEST_F(UiLayoutPass, HiddenThingsAreNotListed) {
   eng::GameObject* canvas = uitest::MakeCanvas(scene, "Canvas");
   eng::RectTransform* inactive = MakeImage(scene, canvas, "Inactive");

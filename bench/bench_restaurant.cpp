@@ -1,0 +1,357 @@
+// Whole-restaurant frame costs: the real game loaded in-process with every area open and every
+// table busy, one frame headless and one drawn offscreen at 540x960, the allocations a
+// steady-state frame makes, and the navigation rebuild that opening an area does.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/GameContent.h"
+#include "camera/RendererImagePasses.h"
+#include "dev/AutoPlayer.h"
+#include "dev/DevConsole.h"
+#include "economy/Area.h"
+#include "economy/AreaUnlocker.h"
+#include "economy/Billet.h"
+#include "economy/MoneyManager.h"
+#include "flow/DevOptions.h"
+#include "flow/StateTransitionManager.h"
+#include "guidance/OnboardManager.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/animation/ParticleDrawing.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/CameraComponent.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiEventSystem.h"
+#include "player/Player.h"
+#include "restaurant/Customer.h"
+#include "restaurant/Table.h"
+
+#include "../tests/GameStateReset.h"
+#include "CountingAllocator.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+// What the restaurant looks like right now.
+struct Busyness {
+  int tables = 0;      // tables of open dining areas
+  int busyTables = 0;  // of which hold a party (arriving, waiting, eating or leaving)
+  int customers = 0;   // active customers
+  int plates = 0;      // plates on the avatar
+  int notes = 0;       // bank notes lying armed on the floor
+};
+
+Busyness Look(eng::Scene& scene) {
+  Busyness b;
+  std::vector<Table*> tables;
+  scene.FindObjectsOfType(tables);
+  for (Table* t : tables) {
+    ++b.tables;
+    if (!t->IsSlotAvailable()) ++b.busyTables;
+  }
+  std::vector<Customer*> customers;
+  scene.FindObjectsOfType(customers);
+  b.customers = static_cast<int>(customers.size());
+  if (const Player* p = scene.FindObjectOfType<Player>()) b.plates = p->currentFoodInHandCount;
+  std::vector<Billet*> notes;
+  scene.FindObjectsOfType(notes);
+  for (const Billet* n : notes)
+    if (n->isKeepable) ++b.notes;
+  return b;
+}
+
+void ResetProcessState() {
+  ResetGameStateForTests(7);
+  eng::Analytics::ResetForTests();
+  eng::Input::ResetForTests();
+  eng::Haptics::ResetForTests();
+  eng::AudioSettings::ResetForTests();
+  eng::Application::ResetForTests();
+  eng::PhysicsSystem::ResetForTests();
+  eng::NavigationSystem::ResetForTests();
+  DevOptions::ResetForTests();
+  DevConsole::ResetForTests();
+}
+
+// The game as the executable runs it: the loop's input and UI event systems (and, when drawn,
+// the offscreen render system first), a returning player's preferences in memory, the
+// restaurant scene in play.
+class Game {
+ public:
+  enum class Kind { Headless, Rendered };
+
+  explicit Game(Kind kind) : kind_(kind) {
+    static const bool registered = [] {
+      RegisterAllTypes();
+      return true;
+    }();
+    (void)registered;
+    ResetProcessState();
+    eng::Log::SetQuiet(true);
+    eng::Prefs::Main().OpenInMemory();
+    eng::Analytics::OpenDisabled();
+    eng::Prefs::Main().SetInt(OnboardManager::kTuto1Key, 1);
+    eng::Prefs::Main().SetInt(OnboardManager::kTuto2Key, 1);
+    eng::Camera::SetScreenSize(kWidth, kHeight);
+    const std::string content = FindContentDir();
+    RendererImagePasses::SetContentFolder(content);
+    if (kind == Kind::Rendered) {
+      eng::RenderSystemDef def;
+      def.window.mode = eng::WindowMode::Offscreen;
+      def.window.width = kWidth;
+      def.window.height = kHeight;
+      def.renderer.width = kWidth;
+      def.renderer.height = kHeight;
+      if (!render_.Init(def)) return;
+      render_.AddWorldDrawHook(eng::DrawParticleEmitters);
+      AddSystem(&render_);
+    }
+    LoadGameData(content);
+    LoadScene(content + "/scenes/restaurant.json", scene_);
+    AddSystem(&input_);
+    AddSystem(&ui_);
+    Step();
+    if (auto* flow = scene_.FindObjectOfType<StateTransitionManager>())
+      flow->SetState(StateTransitionManager::States::InGame);
+    Step();
+    ok_ = true;
+  }
+
+  ~Game() {
+    eng::Engine::UnloadScene(scene_);
+    for (eng::EngineSystem* s : systems_) eng::Engine::RemoveSystem(s);
+    render_.Shutdown();
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  bool ok() const { return ok_; }
+  Kind kind() const { return kind_; }
+  eng::Scene& scene() { return scene_; }
+  eng::RenderSystem& render() { return render_; }
+
+  // One frame; drawn only when asked (and only a rendered game can draw).
+  void Step(bool draw = false) { eng::Engine::Step(scene_, kFrame, draw && kind_ == Kind::Rendered); }
+
+  // Pays every locked area whole out of a large gift of money, through the money store and
+  // the areas' own paying step (each opening rebuilds the navigation surface).
+  void OpenEveryArea() {
+    MoneyManager* money = scene_.FindObjectOfType<MoneyManager>();
+    if (!money) return;
+    money->AddMoney(1e7f);
+    std::vector<Area*> areas;
+    scene_.FindObjectsOfType(areas, true);
+    for (Area* a : areas) {
+      if (a->unlocked || a->priceRemaining <= 0) continue;
+      const int price = a->priceRemaining;
+      if (money->HasMoneyThenSpend(static_cast<float>(price))) a->SpendMoneyToUnlock(static_cast<float>(price));
+    }
+    Step();
+  }
+
+  // Lets the built-in player run the restaurant (it buys the carrying upgrades with the gift)
+  // until every table holds a party, the avatar carries plates and notes lie on the floor, or
+  // `seconds` of play pass; then it lets go (the game keeps running on its own).
+  Busyness PlayUntilBusy(float seconds) {
+    SetAutoplay(true);
+    const int frames = static_cast<int>(seconds / kFrame);
+    Busyness b;
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      if (i % 30 != 0 || i < 60 * 30) continue;  // half a minute of play first
+      b = Look(scene_);
+      if (b.tables > 0 && b.busyTables == b.tables && b.plates > 0 && b.notes > 0) break;
+    }
+    SetAutoplay(false);
+    Step();
+    return Look(scene_);
+  }
+
+  // Switches the built-in player on or off. Its finger goes between the input step and the
+  // UI's dispatch, as in the executable.
+  void SetAutoplay(bool on) {
+    eng::EngineSystem* player = AutoPlayer::Install();
+    if (on) {
+      RemoveSystem(&ui_);
+      AddSystem(player);
+      AddSystem(&ui_);
+      if (AutoPlayer* p = scene_.FindObjectOfType<AutoPlayer>(true)) p->SetEnabled(true);
+    } else {
+      if (AutoPlayer* p = scene_.FindObjectOfType<AutoPlayer>()) p->SetEnabled(false);
+      RemoveSystem(player);
+    }
+  }
+
+ private:
+  void AddSystem(eng::EngineSystem* s) {
+    eng::Engine::AddSystem(s);
+    systems_.push_back(s);
+  }
+  void RemoveSystem(eng::EngineSystem* s) {
+    eng::Engine::RemoveSystem(s);
+    std::erase(systems_, s);
+  }
+
+  Kind kind_;
+  bool ok_ = false;
+  eng::RenderSystem render_;
+  eng::InputSystem input_;
+  eng::UiEventSystem ui_;
+  eng::Scene scene_{"main"};
+  std::vector<eng::EngineSystem*> systems_;
+};
+
+// The game of the running benchmark; main() drops it before the process-wide lists that
+// its components leave on destruction go away.
+std::unique_ptr<Game> g_game;
+
+// The busy restaurant, made once per kind and kept across the repetitions of a benchmark.
+Game* BusyGame(Game::Kind kind) {
+  std::unique_ptr<Game>& game = g_game;
+  if (game && game->kind() == kind) return game->ok() ? game.get() : nullptr;
+  game.reset();
+  game = std::make_unique<Game>(kind);
+  if (!game->ok()) return nullptr;
+  game->OpenEveryArea();
+  game->PlayUntilBusy(600.f);
+  for (int i = 0; i < 600; ++i) game->Step();  // ten seconds on its own: a settled frame
+  return game.get();
+}
+
+void ReportBusyness(benchmark::State& state, eng::Scene& scene) {
+  const Busyness b = Look(scene);
+  state.counters["tables"] = b.tables;
+  state.counters["busyTables"] = b.busyTables;
+  state.counters["customers"] = b.customers;
+  state.counters["plates"] = b.plates;
+  state.counters["notes"] = b.notes;
+  state.counters["objects"] = static_cast<double>(scene.objectCount());
+  state.counters["enabledComponents"] = static_cast<double>(scene.enabledComponentCount());
+}
+
+// One frame of the busy restaurant without a GPU: input, physics, every hook, routines,
+// tweens, the navigation crowd, the UI layout of the event system.
+void BM_RestaurantFrameHeadless(benchmark::State& state) {
+  Game* game = BusyGame(Game::Kind::Headless);
+  if (!game) {
+    state.SkipWithError("the restaurant did not load");
+    return;
+  }
+  const AllocationCounter allocations;
+  for (auto _ : state) game->Step();
+  allocations.Report(state);
+  ReportBusyness(state, game->scene());
+}
+BENCHMARK(BM_RestaurantFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// The same restaurant while the built-in player serves it: customers eat, pay, leave and
+// arrive, notes fly to the avatar, the money counter changes. The player's own looking
+// and steering (development code) is part of the figure.
+void BM_RestaurantFrameHeadlessPlaying(benchmark::State& state) {
+  Game* game = BusyGame(Game::Kind::Headless);
+  if (!game) {
+    state.SkipWithError("the restaurant did not load");
+    return;
+  }
+  game->SetAutoplay(true);
+  const AllocationCounter allocations;
+  for (auto _ : state) game->Step();
+  allocations.Report(state);
+  ReportBusyness(state, game->scene());
+  game->SetAutoplay(false);
+}
+BENCHMARK(BM_RestaurantFrameHeadlessPlaying)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn offscreen at 540x960 and waited for. Time is wall time; CPU time is
+// that of the whole process, the software rasterizer's threads included.
+void BM_RestaurantFrameRendered(benchmark::State& state) {
+  Game* game = BusyGame(Game::Kind::Rendered);
+  if (!game) {
+    state.SkipWithError("no offscreen OpenGL context or the restaurant did not load");
+    return;
+  }
+  eng::PixelImage image;
+  // The first drawn frames make the shared materials and grow the draw lists.
+  for (int i = 0; i < 5; ++i) {
+    game->Step(true);
+    game->render().renderer().ReadPixels(image);
+  }
+  const AllocationCounter allocations;
+  for (auto _ : state) {
+    game->Step(true);
+    game->render().renderer().ReadPixels(image);  // waits for the GPU
+  }
+  allocations.Report(state);
+  ReportBusyness(state, game->scene());
+  state.counters["drawCalls"] = game->render().renderer().LastFrameStats().drawCalls;
+  state.counters["models"] = game->render().stats().meshRenderers;
+}
+BENCHMARK(BM_RestaurantFrameRendered)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Opening an area the way paying its last coin does (its pads' unlocked look, the rebuild of
+// the tiles it changed), from the look it has while locked. The area is closed again, and the
+// surface rebuilt to match, outside the timing.
+void BM_NavRebuildOnUnlock(benchmark::State& state) {
+  Game* game = BusyGame(Game::Kind::Headless);
+  if (!game) {
+    state.SkipWithError("the restaurant did not load");
+    return;
+  }
+  std::vector<Area*> areas;
+  game->scene().FindObjectsOfType(areas, true);
+  Area* area = nullptr;
+  for (Area* a : areas)
+    if (!a->isDecors && !a->unlockers.empty()) area = a;
+  auto* surface = eng::NavMeshSurface::Active();
+  if (!area || !surface) {
+    state.SkipWithError("no payable area or no navigation surface");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const eng::Ref<AreaUnlocker>& padRef : area->unlockers) {
+      AreaUnlocker* pad = padRef.Get();
+      if (!pad) continue;
+      for (const eng::Ref<eng::GameObject>& o : pad->unlockedGO)
+        if (o) o->SetActive(false);
+      for (const eng::Ref<eng::GameObject>& o : pad->lockedGO)
+        if (o) o->SetActive(true);
+    }
+    surface->BuildNavMesh();
+    area->unlocked = false;
+    area->priceRemaining = 1;
+    state.ResumeTiming();
+    area->SpendMoneyToUnlock(1.f);
+  }
+  game->Step();
+}
+BENCHMARK(BM_NavRebuildOnUnlock)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  g_game.reset();
+  benchmark::Shutdown();
+  return 0;
+}
