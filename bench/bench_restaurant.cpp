@@ -38,7 +38,7 @@
 #include "restaurant/Customer.h"
 #include "restaurant/Table.h"
 
-#include "../tests/GameStateReset.h"
+#include "../tests/WholeGameReset.h"
 #include "CountingAllocator.h"
 
 namespace {
@@ -76,16 +76,7 @@ Busyness Look(eng::Scene& scene) {
 }
 
 void ResetProcessState() {
-  ResetGameStateForTests(7);
-  eng::Analytics::ResetForTests();
-  eng::Input::ResetForTests();
-  eng::Haptics::ResetForTests();
-  eng::AudioSettings::ResetForTests();
-  eng::Application::ResetForTests();
-  eng::PhysicsSystem::ResetForTests();
-  eng::NavigationSystem::ResetForTests();
-  DevOptions::ResetForTests();
-  DevConsole::ResetForTests();
+  ResetWholeGameForTests(7);
 }
 
 // The game as the executable runs it: the loop's input and UI event systems (and, when drawn,

@@ -117,22 +117,13 @@ void AutoPlayer::Milestone(const std::string& what) const {
 
 // ------------------------------------------------------------------ looking
 
-namespace {
-template <class T>
-void GatherAll(const eng::Scene& scene, std::vector<eng::Ref<T>>& out) {
-  std::vector<T*> found;
-  scene.FindObjectsOfType<T>(found, true);
-  out.assign(found.begin(), found.end());
-}
-}  // namespace
-
 void AutoPlayer::Gather() {
   const eng::Scene& scene = *eng::Scene::Active();
-  GatherAll(scene, allTables_);
-  GatherAll(scene, allPads_);
-  GatherAll(scene, allNotes_);
-  GatherAll(scene, allAreas_);
-  GatherAll(scene, allPanels_);
+  scene.FindObjectsOfType(allTables_, true);
+  scene.FindObjectsOfType(allPads_, true);
+  scene.FindObjectsOfType(allNotes_, true);
+  scene.FindObjectsOfType(allAreas_, true);
+  scene.FindObjectsOfType(allPanels_, true);
   shop_ = scene.FindObjectOfType<UpgradeManager>(true);
   store_ = scene.FindObjectOfType<MoneyManager>(true);
   avatar_ = scene.FindObjectOfType<Player>(true);

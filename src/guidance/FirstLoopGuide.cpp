@@ -31,24 +31,15 @@ void FirstLoopGuide::Describe(eng::TypeBuilder<FirstLoopGuide>& t) {
       .Field("onHide", &FirstLoopGuide::onHide);
 }
 
-namespace {
-template <class T>
-std::vector<eng::Ref<T>> FindAll(const eng::Scene& scene) {
-  std::vector<T*> found;
-  scene.FindObjectsOfType(found, true);
-  return std::vector<eng::Ref<T>>(found.begin(), found.end());
-}
-}  // namespace
-
 void FirstLoopGuide::OnStart() {
   if (eng::Prefs::Main().GetInt(kDoneKey, 0) == 1) {
     step_ = Step::Done;
     return;
   }
   const eng::Scene& scene = gameObject().scene();
-  tables_ = FindAll<Table>(scene);
-  pads_ = FindAll<FoodPickerSlot>(scene);
-  areas_ = FindAll<Area>(scene);
+  scene.FindObjectsOfType(tables_, true);
+  scene.FindObjectsOfType(pads_, true);
+  scene.FindObjectsOfType(areas_, true);
   onboard_ = scene.FindObjectOfType<OnboardManager>();
   player_ = scene.FindObjectOfType<Player>();
   shop_ = scene.FindObjectOfType<UpgradeManager>();

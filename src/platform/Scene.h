@@ -65,6 +65,13 @@ class Scene {
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     for (Transform* r : roots_) r->gameObject().GetComponentsInChildren<T>(out, includeInactive);
   }
+  // The same search kept as stale-safe references (for lists gathered once and read later).
+  template <class T>
+  void FindObjectsOfType(std::vector<Ref<T>>& out, bool includeInactive = false) const {
+    std::vector<T*> found;
+    FindObjectsOfType(found, includeInactive);
+    out.assign(found.begin(), found.end());
+  }
 
   RoutineScheduler& routines() { return routines_; }
 

@@ -15,7 +15,7 @@
 
 #include <glm/glm.hpp>
 
-#include "../GameStateReset.h"
+#include "../WholeGameReset.h"
 #include "app/App.h"
 #include "app/GameContent.h"
 #include "core/DataProvider.h"
@@ -173,16 +173,7 @@ class GameSession : public ::testing::Test {
   eng::Scene& scene() { return scene_; }
 
   static void ResetProcessState() {
-    ResetGameStateForTests(7);
-    eng::Analytics::ResetForTests();
-    eng::Input::ResetForTests();
-    eng::Haptics::ResetForTests();
-    eng::AudioSettings::ResetForTests();
-    eng::Application::ResetForTests();
-    eng::PhysicsSystem::ResetForTests();
-    eng::NavigationSystem::ResetForTests();
-    DevOptions::ResetForTests();
-    DevConsole::ResetForTests();
+    ResetWholeGameForTests(7);
   }
 
   std::filesystem::path dir_;
