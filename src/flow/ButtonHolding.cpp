@@ -5,6 +5,7 @@
 
 #include "flow/ButtonScrollRelay.h"
 #include "platform/GameObject.h"
+#include "platform/audio/Audio.h"
 
 void ButtonHolding::Describe(eng::TypeBuilder<ButtonHolding>& b) {
   using B = ButtonHolding;
@@ -113,6 +114,7 @@ void ButtonHolding::OnPointerExit(eng::PointerEventData& /*eventData*/) {
 
 void ButtonHolding::OnPointerClick(eng::PointerEventData& /*eventData*/) {
   if (handedToScroll_) return;  // that press became a scroll
+  eng::Audio::Play(eng::SoundId::ButtonTap);
   onClickEvent.Invoke();
 }
 

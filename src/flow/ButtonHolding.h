@@ -25,6 +25,8 @@
 // and the scroll view keeps the drag. The image catches the pointer again when that finger
 // comes up, so the button can be pressed again afterwards.
 //
+// Every click plays the tap sound, just before onClickEvent runs.
+//
 // With blockRaycastingAfterClick every release is followed by blockingDelay seconds during
 // which the image does not catch the pointer. Disabling the button ends the hold without a
 // release event, resets its scale and lets the image catch the pointer again.

@@ -1,11 +1,15 @@
 // The onboarding: two remembered sequences of typewriter texts that hold the game while shown.
 #include "guidance/OnboardManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "flow/UIBehaviourBase.h"
 #include "platform/Prefs.h"
 #include "platform/TextLabel.h"
+#include "platform/Time.h"
+#include "platform/audio/Audio.h"
 #include "player/JoystickController.h"
 
 namespace {
@@ -121,9 +125,22 @@ eng::Routine OnboardManager::AnimateText() {
   const int length = Utf16Length(text);
   std::string shown;
   shown.reserve(text.size());
-  for (int i = 0; i <= length; ++i) {
-    shown.assign(text, 0, PrefixBytes(text, i));
+  if (eng::TextLabel* label = storyText.Get()) label->SetText(shown);
+  const double start = eng::Time::time();
+  double lastTick = -1.0;  // no tick yet
+  int units = 0;
+  while (units < length) {
+    co_await eng::NextFrame();
+    const double now = eng::Time::time();
+    // The same tolerance as a timed wait, so a step that ends on a frame boundary counts.
+    const int due = std::min(length, static_cast<int>(std::floor((now - start + 1e-6) / kLetterSeconds)));
+    if (due <= units) continue;
+    units = due;
+    shown.assign(text, 0, PrefixBytes(text, units));
     if (eng::TextLabel* label = storyText.Get()) label->SetText(shown);
-    co_await eng::WaitSeconds(kLetterSeconds);
+    if (lastTick < 0.0 || now - lastTick + 1e-6 >= kTickSeconds) {
+      lastTick = now;
+      eng::Audio::Play(eng::SoundId::TypeTick);
+    }
   }
 }

@@ -30,8 +30,11 @@ class OnboardManager : public Singleton<OnboardManager> {
 
   static constexpr const char* kTuto1Key = "hasDoneTuto1";
   static constexpr const char* kTuto2Key = "hasDoneTuto2";
-  // Seconds between two steps of the typewriter reveal.
+  // Seconds of game time per step of the typewriter reveal (about 71 a second at any
+  // frame rate: a slow frame reveals every step it spanned).
   static constexpr float kLetterSeconds = 0.014f;
+  // Shortest time between two typing ticks, so a fast reveal ticks instead of buzzing.
+  static constexpr float kTickSeconds = 0.04f;
 
   eng::Ref<UIBehaviourBase> upgradeCanvas;       // the panel that holds the text
   eng::Ref<eng::TextLabel> storyText;            // the label the reveal writes into
@@ -63,7 +66,9 @@ class OnboardManager : public Singleton<OnboardManager> {
 
  private:
   // Reveals the text at currentlyDisplayingText: its first 0, 1, ..., N characters, one
-  // step every kLetterSeconds (N counts 16-bit text units).
+  // step for every kLetterSeconds of game time since the reveal began (N counts 16-bit text
+  // units), each frame catching up on the steps it spanned; a typing tick plays on frames that
+  // reveal something, at most one every kTickSeconds.
   eng::Routine AnimateText();
   void StartSequence(bool first);
   void EndSequence(bool first);

@@ -10,7 +10,10 @@
 #include "flow/ButtonAnimations.h"
 #include "flow/ButtonScrollRelay.h"
 #include "platform/Image.h"
+#include "platform/Services.h"
 #include "platform/Tween.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/EffectSynth.h"
 #include "platform/ui/UiEventHandlers.h"
 
 namespace flowtest {
@@ -255,6 +258,61 @@ TEST_F(ScrollButtonTest, ReleasingAfterAShortDragIsAnOrdinaryRelease) {
   DragTo(300.f, 100.f);  // the watch has ended with the release
   EXPECT_EQ(ups, 1);
   EXPECT_TRUE(image->raycastTarget);
+}
+
+// Buttons with a headless sound service, to hear what a press and a click play.
+class ButtonSoundTest : public ScrollButtonTest {
+ protected:
+  void SetUp() override {
+    ScrollButtonTest::SetUp();
+    eng::AudioSettings::ResetForTests();
+    eng::AudioDef def;
+    def.openDevice = false;
+    ASSERT_TRUE(eng::Audio::Init(def));
+  }
+  void TearDown() override {
+    eng::Audio::Shutdown();
+    eng::AudioSettings::ResetForTests();
+    ScrollButtonTest::TearDown();
+  }
+  // True when exactly the tap sound is playing from its start; stops it.
+  static bool HearsOneTap() {
+    const std::vector<float> tap = eng::SynthesizeEffect(eng::SoundId::ButtonTap, eng::kAudioSampleRate);
+    const int frames = static_cast<int>(tap.size());
+    const int voices = eng::Audio::ActiveVoices();
+    std::vector<float> mix(static_cast<std::size_t>(2 * frames));
+    eng::Audio::RenderMixToBuffer(mix.data(), frames);
+    eng::Audio::StopAll();
+    if (voices != 1) return false;
+    for (int i = 0; i < frames; ++i)
+      if (mix[static_cast<std::size_t>(2 * i)] != tap[static_cast<std::size_t>(i)]) return false;
+    return true;
+  }
+};
+
+TEST_F(ButtonSoundTest, AClickTapsAndAPressAloneOrAScrollDoesNot) {
+  Press();
+  Release();
+  EXPECT_EQ(eng::Audio::ActiveVoices(), 0) << "press and release are silent";
+  Click();
+  EXPECT_TRUE(HearsOneTap());
+
+  // A press that the scroll view took is no click, and no tap.
+  Press(100.f, 100.f);
+  Step();
+  DragTo(100.f, 200.f);
+  Release(100.f, 200.f);
+  Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(eng::Audio::ActiveVoices(), 0);
+
+  // A click that hides its own button (a close button) still taps.
+  button->onClickEvent.AddListener([this] { button->gameObject().SetActive(false); });
+  Press();
+  Release();
+  Click();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(HearsOneTap());
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "GuidanceTestSupport.h"
 #include "flow/UIBehaviourBase.h"
+#include "platform/Services.h"
 #include "platform/TextLabel.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "player/JoystickController.h"
@@ -60,13 +62,12 @@ TEST_F(OnboardManagerTest, AFreshStartOpensThePanelHoldsTheGameAndTypesTheFirstT
   EXPECT_TRUE(Held(m));
   EXPECT_TRUE(canvas->enabled());
   EXPECT_EQ(label->GetText(), "");
-  // 5 ms frames: a letter every third frame (0.015 s >= 0.014 s).
+  // 5 ms frames: a letter for every 0.014 s of game time, whichever frame that ends in.
   const std::string text = "Tap me";
-  for (size_t letters = 1; letters <= text.size(); ++letters) {
-    Step(2, 0.005f);
-    EXPECT_EQ(label->GetText(), text.substr(0, letters - 1));
+  for (int frame = 1; frame <= 17; ++frame) {
     Step(1, 0.005f);
-    EXPECT_EQ(label->GetText(), text.substr(0, letters));
+    const size_t letters = static_cast<size_t>(frame * 5 / 14);
+    EXPECT_EQ(label->GetText(), text.substr(0, letters)) << "after " << frame * 5 << " ms";
   }
   Step(30, 0.005f);
   EXPECT_EQ(label->GetText(), text);
@@ -203,6 +204,103 @@ TEST_F(OnboardManagerTest, AManagerWithNothingToShowItsTextsInHoldsNothing) {
   EXPECT_FALSE(m->blockCustomersArrives);
   m->ToggleTuto2();
   EXPECT_FALSE(m->isInTuto2);
+}
+
+// Five lines, 100 characters with the line breaks: 1.4 s of reveal.
+const std::string kFiveLines =
+    "Guests sit and order\nWalk to the dish pad\nCarry plates to them\nPick up all the cash\nOpen a new room!";
+
+TEST_F(OnboardManagerTest, TheRevealKeepsItsPaceAtAnyFrameRate) {
+  ASSERT_EQ(kFiveLines.size(), 100u);
+  struct Case {
+    const char* rate;
+    float dt;
+  };
+  for (const Case c : {Case{"60 fps", kFrame}, Case{"10 fps", 0.1f}, Case{"7 fps", 1.f / 7.f}}) {
+    eng::Time::ResetForTests();
+    eng::Prefs::Main().OpenInMemory();
+    Start([](OnboardManager& o) { o.integrationTuto1 = {kFiveLines}; });
+    Seconds(1.f, c.dt);
+    // 71 steps of 0.014 s fit in one second; a frame shows the steps it has spanned.
+    const size_t afterOneSecond = label->GetText().size();
+    EXPECT_GE(afterOneSecond, static_cast<size_t>(71 - c.dt / OnboardManager::kLetterSeconds)) << c.rate;
+    EXPECT_LE(afterOneSecond, 72u) << c.rate;
+    Seconds(0.5f, c.dt);
+    EXPECT_EQ(label->GetText(), kFiveLines) << c.rate << ": the whole text within 1.5 s";
+  }
+}
+
+TEST_F(OnboardManagerTest, ATapWhileTypingStillGoesToTheNextTextAtTenFramesASecond) {
+  OnboardManager* m = Start([](OnboardManager& o) { o.integrationTuto1 = {kFiveLines, "Go"}; });
+  Step(3, 0.1f);
+  ASSERT_GT(label->GetText().size(), 0u);
+  ASSERT_LT(label->GetText().size(), kFiveLines.size());
+  m->SkipToNextText();
+  EXPECT_EQ(m->currentlyDisplayingText, 1);
+  EXPECT_EQ(label->GetText(), "");
+  Step(1, 0.1f);
+  EXPECT_EQ(label->GetText(), "Go");
+  m->SkipToNextText();
+  EXPECT_FALSE(m->isInTuto1);
+}
+
+// The onboarding with a headless sound service, to count the typing ticks.
+class OnboardTickTest : public OnboardManagerTest {
+ protected:
+  void SetUp() override {
+    OnboardManagerTest::SetUp();
+    eng::AudioSettings::ResetForTests();
+    eng::AudioDef def;
+    def.openDevice = false;
+    ASSERT_TRUE(eng::Audio::Init(def));
+  }
+  void TearDown() override {
+    eng::Audio::Shutdown();
+    eng::AudioSettings::ResetForTests();
+    OnboardManagerTest::TearDown();
+  }
+  // Steps one frame and mixes its length of sound; returns the voices the frame started.
+  int StepAndListen(float dt) {
+    Step(1, dt);
+    const int started = eng::Audio::ActiveVoices() - voicesLeft_;
+    std::vector<float> mix(static_cast<size_t>(2 * static_cast<int>(dt * eng::kAudioSampleRate)));
+    eng::Audio::RenderMixToBuffer(mix.data(), static_cast<int>(mix.size() / 2));
+    voicesLeft_ = eng::Audio::ActiveVoices();
+    return started;
+  }
+
+ private:
+  int voicesLeft_ = 0;
+};
+
+TEST_F(OnboardTickTest, TypingTicksAtMostOnceEveryFortyMillisecondsAndStopsWithTheText) {
+  struct Case {
+    const char* rate;
+    float dt;
+    int fewest, most;  // ticks over the 1.4 s of typing
+  };
+  for (const Case c : {Case{"60 fps", kFrame, 20, 36}, Case{"10 fps", 0.1f, 13, 15}}) {
+    eng::Time::ResetForTests();
+    eng::Prefs::Main().OpenInMemory();
+    eng::Audio::StopAll();
+    Start([](OnboardManager& o) { o.integrationTuto1 = {kFiveLines}; });
+    int ticks = 0;
+    double lastTick = -1.0;
+    for (int frame = 0; frame < static_cast<int>(2.f / c.dt); ++frame) {
+      const int started = StepAndListen(c.dt);
+      const double now = eng::Time::time();
+      ASSERT_LE(started, 1) << c.rate;
+      if (started == 0) continue;
+      ++ticks;
+      if (lastTick >= 0.0) {
+        EXPECT_GE(now - lastTick + 1e-6, OnboardManager::kTickSeconds) << c.rate;
+      }
+      lastTick = now;
+      EXPECT_LE(now, 1.4 + c.dt + 1e-6) << c.rate << ": no tick once the text is whole";
+    }
+    EXPECT_GE(ticks, c.fewest) << c.rate;
+    EXPECT_LE(ticks, c.most) << c.rate;
+  }
 }
 
 }  // namespace

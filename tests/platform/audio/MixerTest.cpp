@@ -1,9 +1,13 @@
-// Tests of the voice mixer: sums, gain, pitch, volume, clamping and voice stealing.
+// Tests of the voice mixer: sums, gain, pitch, volume, the limiter and voice stealing.
 #include "platform/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "platform/audio/EffectSynth.h"
 
 namespace eng {
 namespace {
@@ -52,7 +56,7 @@ TEST(Mixer, PitchTwoPlaysAnOctaveUpInHalfTheFramesWithInterpolation) {
 }
 
 TEST(Mixer, VolumeScalesTheWholeMixAndZeroIsExactSilence) {
-  const std::vector<float> tone = {0.3f, -0.6f, 0.9f, -0.2f};
+  const std::vector<float> tone = {0.3f, -0.6f, Mixer::kLimitThreshold, -0.2f};  // under the limiter
   struct Case {
     float volume;
     float scale;
@@ -69,12 +73,102 @@ TEST(Mixer, VolumeScalesTheWholeMixAndZeroIsExactSilence) {
   }
 }
 
-TEST(Mixer, LoudSumsAreClampedToFullScale) {
-  const std::vector<float> loud(8, 0.8f);
+TEST(Mixer, LoudSumsAreTurnedDownBelowFullScale) {
+  const std::vector<float> loud(64, 0.8f);
   Mixer mixer;
-  mixer.Start(loud.data(), 8, 1.0f, 1.0f);
-  mixer.Start(loud.data(), 8, 1.0f, 1.0f);
-  for (float s : Pull(mixer, 8)) EXPECT_EQ(s, 1.0f);
+  mixer.Start(loud.data(), 64, 1.0f, 1.0f);
+  mixer.Start(loud.data(), 64, 1.0f, 1.0f);
+  for (float s : Pull(mixer, 64)) {
+    EXPECT_GT(s, Mixer::kLimitThreshold);
+    EXPECT_LE(s, Mixer::kLimitCeiling);
+  }
+  EXPECT_LT(mixer.LimiterGain(), 1.0f);
+}
+
+// Frames of out whose magnitude is at least `level`, and the longest run of them.
+struct Loud {
+  int count = 0;
+  int longestRun = 0;
+};
+Loud CountAtLeast(const std::vector<float>& out, float level) {
+  Loud l;
+  int run = 0;
+  for (float s : out) {
+    run = std::fabs(s) >= level ? run + 1 : 0;
+    l.count += run > 0 ? 1 : 0;
+    l.longestRun = std::max(l.longestRun, run);
+  }
+  return l;
+}
+
+TEST(Mixer, FortyOverlappingCoinsStayBelowFullScale) {
+  const std::vector<float> coin = SynthesizeEffect(SoundId::Coin, kAudioSampleRate);
+  const int coinFrames = static_cast<int>(coin.size());
+  struct Case {
+    const char* burst;
+    int framesApart;  // between two starts
+  };
+  for (const Case c : {Case{"all at once", 0}, Case{"a note every 5 ms", 240}, Case{"a note every 25 ms", 1200}}) {
+    Mixer mixer;
+    std::vector<float> out;
+    for (int k = 0; k < 40; ++k) {
+      mixer.Start(coin.data(), coinFrames, 1.0f, 1.0f + 0.01f * static_cast<float>(k % 5));
+      if (c.framesApart > 0) {
+        const std::vector<float> part = Pull(mixer, c.framesApart);
+        out.insert(out.end(), part.begin(), part.end());
+      }
+    }
+    const std::vector<float> tail = Pull(mixer, kAudioSampleRate);
+    out.insert(out.end(), tail.begin(), tail.end());
+    const Loud clipped = CountAtLeast(out, 0.999f);
+    EXPECT_EQ(clipped.count, 0) << c.burst << ": longest run " << clipped.longestRun;
+    float peak = 0.0f;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, Mixer::kLimitCeiling) << c.burst;
+    EXPECT_GT(peak, Mixer::kLimitThreshold) << c.burst << ": a burst still sounds loud";
+  }
+}
+
+TEST(Mixer, AQuietSoundPassesUnchangedAlsoAfterALoudBurstHasFaded) {
+  const std::vector<float> coin = SynthesizeEffect(SoundId::Coin, kAudioSampleRate);
+  const int coinFrames = static_cast<int>(coin.size());
+  Mixer mixer;
+  mixer.Start(coin.data(), coinFrames, 1.0f, 1.0f);
+  const std::vector<float> alone = Pull(mixer, coinFrames);
+  for (int i = 0; i < coinFrames; ++i) ASSERT_EQ(alone[static_cast<std::size_t>(i)], coin[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(mixer.LimiterGain(), 1.0f);
+
+  for (int k = 0; k < 12; ++k) mixer.Start(coin.data(), coinFrames, 1.0f, 1.0f);
+  Pull(mixer, kAudioSampleRate / 10);
+  EXPECT_LT(mixer.LimiterGain(), 0.5f) << "twelve coins at once are turned down";
+  Pull(mixer, coinFrames);
+  Pull(mixer, kAudioSampleRate / 2);  // half a second of silence: the gain has come back
+  mixer.Start(coin.data(), coinFrames, 1.0f, 1.0f);
+  const std::vector<float> after = Pull(mixer, coinFrames);
+  for (int i = 0; i < coinFrames; ++i) ASSERT_EQ(after[static_cast<std::size_t>(i)], coin[static_cast<std::size_t>(i)]) << i;
+}
+
+TEST(Mixer, ASteadyLoudToneIsTurnedDownEvenlyNotFlattened) {
+  // Sixteen voices of a 440 Hz sine at half scale: the sum peaks at 8. A clipper or a
+  // waveshaper would scale the crests and the slopes differently; the limiter's gain is the
+  // same along each wave and holds steady from wave to wave.
+  std::vector<float> sine(static_cast<std::size_t>(kAudioSampleRate));
+  for (std::size_t i = 0; i < sine.size(); ++i)
+    sine[i] = 0.5f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / static_cast<float>(kAudioSampleRate));
+  Mixer mixer;
+  for (int k = 0; k < Mixer::kMaxVoices; ++k) mixer.Start(sine.data(), kAudioSampleRate, 1.0f, 1.0f);
+  const std::vector<float> out = Pull(mixer, kAudioSampleRate / 2);
+  float lo = 1e9f, hi = 0.0f;
+  for (std::size_t i = static_cast<std::size_t>(kAudioSampleRate / 20); i < out.size(); ++i) {
+    const float in = 16.0f * sine[i];
+    if (std::fabs(in) < 1.0f) continue;  // ratios near the zero crossings say little
+    const float gain = out[i] / in;
+    lo = std::min(lo, gain);
+    hi = std::max(hi, gain);
+  }
+  EXPECT_GT(lo, 0.0f);
+  EXPECT_LT(hi / lo, 1.05f) << "gain from " << lo << " to " << hi;
+  EXPECT_NEAR(hi * 8.0f, Mixer::kLimitCeiling, 0.03f) << "the crests sit just under the ceiling";
 }
 
 TEST(Mixer, AFullPoolReplacesTheOldestVoiceButFillsAFreedSlotFirst) {
