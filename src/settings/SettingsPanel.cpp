@@ -14,6 +14,9 @@ void SettingsPanel::Describe(eng::TypeBuilder<SettingsPanel>& t) {
       .Field("soundImage", &SettingsPanel::soundImage)
       .Field("soundTransform", &SettingsPanel::soundTransform)
       .Field("popup", &SettingsPanel::popup)
+      .Field("soundLabel", &SettingsPanel::soundLabel)
+      .Field("hapticLabel", &SettingsPanel::hapticLabel)
+      .Field("hapticOffMark", &SettingsPanel::hapticOffMark)
       .Field("hapticSetting", &SettingsPanel::hapticSetting)
       .Field("sound", &SettingsPanel::sound)
       .Field("soundMute", &SettingsPanel::soundMute)
@@ -31,6 +34,19 @@ void SettingsPanel::ColorIcon(const eng::Ref<eng::Image>& icon, const glm::vec4&
   if (eng::Image* image = icon.Get()) image->SetColor(color);
 }
 
+void SettingsPanel::ShowHaptic() {
+  const bool on = hapticSetting == 1;
+  ColorIcon(hapticImage, on ? onColor : offColor);
+  if (eng::GameObject* mark = hapticOffMark.Get()) mark->SetActive(!on);
+  if (eng::TextLabel* label = hapticLabel.Get()) label->SetText(on ? kHapticOnText : kHapticOffText);
+}
+
+void SettingsPanel::ShowSound() {
+  ColorIcon(soundImage, soundMute ? onColor : offColor);
+  if (eng::Image* image = soundImage.Get()) image->SetSprite(soundMute ? kSoundOffSprite : kSoundOnSprite);
+  if (eng::TextLabel* label = soundLabel.Get()) label->SetText(soundMute ? kSoundOffText : kSoundOnText);
+}
+
 void SettingsPanel::GetPrefs() {
   eng::Prefs& prefs = eng::Prefs::Main();
 
@@ -41,7 +57,7 @@ void SettingsPanel::GetPrefs() {
     prefs.SetInt(kHapticKey, 1);
   }
   eng::Haptics::SetEnabled(hapticSetting == 1);
-  ColorIcon(hapticImage, hapticSetting == 1 ? onColor : offColor);
+  ShowHaptic();
 
   if (prefs.HasKey(kSoundKey)) {
     sound = prefs.GetInt(kSoundKey);
@@ -51,14 +67,14 @@ void SettingsPanel::GetPrefs() {
   }
   soundMute = sound != 1;
   eng::AudioSettings::SetVolume(soundMute ? 0.f : 1.f);
-  ColorIcon(soundImage, soundMute ? onColor : offColor);
+  ShowSound();
 }
 
 void SettingsPanel::TOGGLE_HAPTIC() {
   eng::Haptics::SetEnabled(!eng::Haptics::IsEnabled());
   hapticSetting = eng::Haptics::IsEnabled() ? 1 : 0;
   eng::Prefs::Main().SetInt(kHapticKey, hapticSetting);
-  ColorIcon(hapticImage, hapticSetting == 1 ? onColor : offColor);
+  ShowHaptic();
 }
 
 void SettingsPanel::TOGGLE_SOUND() {
@@ -66,5 +82,5 @@ void SettingsPanel::TOGGLE_SOUND() {
   sound = soundMute ? 0 : 1;
   eng::AudioSettings::SetVolume(soundMute ? 0.f : 1.f);
   eng::Prefs::Main().SetInt(kSoundKey, sound);
-  ColorIcon(soundImage, soundMute ? onColor : offColor);
+  ShowSound();
 }

@@ -30,6 +30,12 @@ class SettingsPanelTest : public SettingsTest {
     soundIcon = scene.CreateObject("Sound", &o->transform())->AddComponent<eng::Image>();
     p->hapticImage = hapticIcon;
     p->soundImage = soundIcon;
+    soundLabel = scene.CreateObject("SoundLabel", &o->transform())->AddComponent<eng::TextLabel>();
+    hapticLabel = scene.CreateObject("HapticLabel", &o->transform())->AddComponent<eng::TextLabel>();
+    hapticOffMark = scene.CreateObject("HapticOff", &o->transform());
+    p->soundLabel = soundLabel;
+    p->hapticLabel = hapticLabel;
+    p->hapticOffMark = hapticOffMark;
     if (withDebugButton) {
       debugButton = scene.CreateObject("Debug", &o->transform());
       p->debugConsoleButton = debugButton;
@@ -55,6 +61,9 @@ class SettingsPanelTest : public SettingsTest {
   SettingsData* data = nullptr;
   eng::Image* hapticIcon = nullptr;
   eng::Image* soundIcon = nullptr;
+  eng::TextLabel* soundLabel = nullptr;
+  eng::TextLabel* hapticLabel = nullptr;
+  eng::GameObject* hapticOffMark = nullptr;
   eng::GameObject* debugButton = nullptr;
 };
 
@@ -132,6 +141,34 @@ TEST_F(SettingsPanelTest, ARestartKeepsBothSwitches) {
   EXPECT_EQ(hapticIcon->color, kOff);
   p->TOGGLE_SOUND();
   EXPECT_EQ(eng::AudioSettings::GetVolume(), 1.f) << "the first press after a muted start restores the sound";
+}
+
+TEST_F(SettingsPanelTest, EachSwitchShowsItsStateByShapeAndByWords) {
+  struct Shown {
+    const char* soundSprite;
+    const char* soundText;
+    bool hapticMark;
+    const char* hapticText;
+  };
+  const Shown on{"speaker", "Sound on", false, "Haptics on"};
+  const Shown off{"speaker_off", "Sound off", true, "Haptics off"};
+  const auto expect = [&](const Shown& want, const char* when) {
+    EXPECT_EQ(soundIcon->sprite, want.soundSprite) << when;
+    EXPECT_EQ(soundLabel->GetText(), want.soundText) << when;
+    EXPECT_EQ(hapticOffMark->activeSelf(), want.hapticMark) << when;
+    EXPECT_EQ(hapticLabel->GetText(), want.hapticText) << when;
+  };
+  SettingsPanel* p = OpenPanel();
+  expect(on, "first run");
+  p->TOGGLE_SOUND();
+  p->TOGGLE_HAPTIC();
+  expect(off, "after one press of each");
+  Restart();
+  p = OpenPanel();
+  expect(off, "restarted muted");
+  p->TOGGLE_SOUND();
+  p->TOGGLE_HAPTIC();
+  expect(on, "pressed again");
 }
 
 TEST_F(SettingsPanelTest, DebugButtonFollowsDebugMode) {
