@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "camera/CameraLimiter.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
@@ -52,6 +53,7 @@ void CameraFollower::Describe(eng::TypeBuilder<CameraFollower>& t) {
       .Field("follow", &C::follow)
       .Field("fixedZoomActive", &C::fixedZoomActive)
       .Field("fixedZoom", &C::fixedZoom)
+      .Field("limiter", &C::limiter)
       .Op("StartFollow", &C::StartFollow)
       .Op("StopFollow", &C::StopFollow)
       .Op("SetFixedZoom", &C::SetFixedZoom)
@@ -165,9 +167,16 @@ void CameraFollower::Move(float dt) {
   eng::Transform& rig = transform();
   const glm::vec3 current = rig.position();
   const glm::vec3 wanted = centerPoint + offset;
-  const glm::vec3 goal(HasAxis(movingAxes, Axes::X) ? wanted.x : current.x,
-                       HasAxis(movingAxes, Axes::Y) ? wanted.y : current.y,
-                       HasAxis(movingAxes, Axes::Z) ? wanted.z : current.z);
+  glm::vec3 goal(HasAxis(movingAxes, Axes::X) ? wanted.x : current.x,
+                 HasAxis(movingAxes, Axes::Y) ? wanted.y : current.y,
+                 HasAxis(movingAxes, Axes::Z) ? wanted.z : current.z);
+  if (const CameraLimiter* bounds = limiter.Get()) {
+    // The view sits at the child camera when there is one, else at the rig itself.
+    const eng::Camera* camera = cam.Get();
+    const glm::vec3 viewOffset = camera ? camera->transform().position() - current : glm::vec3(0.f);
+    const glm::quat viewRotation = camera ? camera->transform().rotation() : rig.rotation();
+    goal = bounds->KeepInside(goal + viewOffset, viewRotation) - viewOffset;
+  }
   rig.SetPosition(current + (goal - current) * Clamp01(dt * smoothSpeed));
 }
 

@@ -15,6 +15,7 @@
 namespace eng {
 class Camera;
 }
+class CameraLimiter;
 
 // After each frame, while `follow` is on and there are targets: the rig moves toward the
 // group's centre + offset on the axes of movingAxes, turns toward fixed angles (or its camera
@@ -50,6 +51,9 @@ class CameraFollower : public eng::Component {
   glm::vec3 centerPoint{0.f};  // the group's centre, recomputed while following
   bool fixedZoomActive = false;
   float fixedZoom = 0.f;
+  // When set, every goal of the move is first bounded by this limiter (KeepInside), so
+  // the view never shows ground outside its bounds however far the targets go.
+  eng::Ref<CameraLimiter> limiter;
 
   // After `delay` seconds, follow = true / false (each call applies its own state when its
   // own wait ends).

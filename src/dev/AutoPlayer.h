@@ -66,6 +66,8 @@ class AutoPlayer : public eng::Component {
   // This frame's decision and finger events (the installed system calls it in the input
   // step, after Input::BeginFrame).
   void Play();
+  // The pay pad it is walking to or standing on to pay, or null when it is not paying.
+  const AreaUnlocker* aimedPad() const { return task_ == Task::Pay ? unlocker_.Get() : nullptr; }
 
   void OnCreate() override;
   void OnDisable() override;

@@ -95,7 +95,9 @@ void FirstLoopGuide::Enter(Step next) {
       onHide.Invoke();
       break;
     case Step::Shop:
-      onShop.Invoke();
+      // The shop target comes on once something there can be bought (see OnFrame).
+      shopShown_ = false;
+      onHide.Invoke();
       break;
     case Step::Done:
       onHide.Invoke();
@@ -189,7 +191,21 @@ void FirstLoopGuide::OnFrame() {
       return;
     }
     case Step::Shop: {
-      if (!shop_ || shop_->isInside) Enter(Step::Done);
+      UpgradeManager* shop = shop_.Get();
+      if (!shop || shop->isInside) {
+        Enter(Step::Done);
+        return;
+      }
+      // Pointed at only while one of its rows is affordable: no trip to a shop with nothing
+      // to buy.
+      const bool canBuy = shop->isPurchaseAvailable();
+      if (canBuy && !shopShown_) {
+        shopShown_ = true;
+        onShop.Invoke();
+      } else if (!canBuy && shopShown_) {
+        shopShown_ = false;
+        onHide.Invoke();
+      }
       return;
     }
     case Step::Done:

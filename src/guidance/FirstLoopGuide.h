@@ -19,7 +19,8 @@ class UpgradeManager;
 // The steps, in order: fetch the plates a waiting table ordered (marker on that dish's pad),
 // serve them (marker on the table), collect the notes of its payout (marker on the notes),
 // pay for the cheapest locked area (marker on its pay pad, shown while there is money to
-// pay with), visit the shop (its marker stays where it is authored). Entering a step raises
+// pay with), visit the shop (its marker stays where it is authored; shown only while one of
+// its upgrades is affordable, the step ends on any visit). Entering a step raises
 // its authored event, which switches the pointer targets on and off; the guide only moves
 // the markers and decides when a step is over. The guide starts once the first onboarding
 // sequence is over and the first table waits; it ends when the avatar reaches the shop,
@@ -40,8 +41,8 @@ class FirstLoopGuide : public eng::Component {
   eng::AuthoredEvent<> onCollect;
   eng::AuthoredEvent<> onPayPad;
   eng::AuthoredEvent<> onShop;
-  // Raised when the guide pauses (nothing to pay with during the pay-pad step) or ends:
-  // every target goes off.
+  // Raised when the guide pauses (nothing to pay with during the pay-pad step, nothing
+  // affordable during the shop step) or ends: every target goes off.
   eng::AuthoredEvent<> onHide;
 
   Step step() const { return step_; }
@@ -61,6 +62,7 @@ class FirstLoopGuide : public eng::Component {
   eng::Ref<Area> area_;        // the area the pay-pad step follows
   bool notesSeen_ = false;     // the payout's notes have been on the floor
   bool payPadShown_ = false;   // the pay-pad targets are on
+  bool shopShown_ = false;     // the shop target is on
   // The scene's tables, pads and areas, found once on start (the restaurant's furniture is
   // authored, not made during play).
   std::vector<eng::Ref<Table>> tables_;

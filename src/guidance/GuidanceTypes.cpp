@@ -7,6 +7,7 @@
 #include "guidance/OnboardManager.h"
 #include "guidance/PointerTarget.h"
 #include "guidance/PointerTargetsRuntimeRef.h"
+#include "guidance/SpendingHint.h"
 #include "guidance/TaskTracker.h"
 #include "guidance/TrackerSystemManager.h"
 #include "guidance/TutorialManager.h"
@@ -35,6 +36,7 @@ void RegisterGuidanceTypes(eng::Registry& r) {
   r.Component<TaskTracker>("TaskTracker");
   r.Component<OnboardManager>("OnboardManager");
   r.Component<FirstLoopGuide>("FirstLoopGuide");
+  r.Component<SpendingHint>("SpendingHint");
   r.Component<GestureHint>("GestureHint");
   r.Component<TutorialManager>("TutorialManager");
 }
