@@ -17,7 +17,42 @@ void UIBehaviourBase::Describe(eng::TypeBuilder<UIBehaviourBase>& t) {
       .Field("enabledOnAwake", &UIBehaviourBase::enabledOnAwake);
 }
 
+namespace {
+
+std::vector<UIBehaviourBase*>& LiveList() {
+  static std::vector<UIBehaviourBase*> list;
+  return list;
+}
+
+}  // namespace
+
+const std::vector<UIBehaviourBase*>& UIBehaviourBase::Live() { return LiveList(); }
+
+UIBehaviourBase::~UIBehaviourBase() { UIBehaviourBase::OnDisable(); }
+
+void UIBehaviourBase::OnEnable() {
+  if (liveIndex_ != SIZE_MAX) return;
+  liveIndex_ = LiveList().size();
+  LiveList().push_back(this);
+}
+
+void UIBehaviourBase::OnDisable() {
+  if (liveIndex_ == SIZE_MAX) return;
+  std::vector<UIBehaviourBase*>& list = LiveList();
+  UIBehaviourBase* last = list.back();
+  list[liveIndex_] = last;
+  last->liveIndex_ = liveIndex_;
+  list.pop_back();
+  liveIndex_ = SIZE_MAX;
+}
+
+int UIBehaviourBase::order() const {
+  const eng::Canvas* c = canvas.Get();
+  return c ? c->sortingOrder : 0;
+}
+
 void UIBehaviourBase::OnCreate() {
+  open_ = enabledOnAwake;
   canvasGroup = gameObject().GetComponent<eng::CanvasGroup>();
   canvas = gameObject().GetComponent<eng::Canvas>();
   if (eng::Canvas* c = canvas.Get()) c->SetEnabled(enabledOnAwake);
@@ -42,6 +77,7 @@ eng::Tween UIBehaviourBase::Fade(float to) {
 }
 
 void UIBehaviourBase::Open() {
+  open_ = true;
   if (eng::Canvas* c = canvas.Get()) c->SetEnabled(true);
   if (useFade) Fade(1.f);
   if (useAnim) {
@@ -54,6 +90,7 @@ void UIBehaviourBase::Open() {
 }
 
 void UIBehaviourBase::Close() {
+  open_ = false;
   if (useFade) {
     eng::Ref<eng::Canvas> c = canvas;
     eng::Tween t = Fade(0.f);

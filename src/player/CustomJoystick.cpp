@@ -1,6 +1,7 @@
 // The game's floating joystick: jumps under the finger, changes colour while held, rests when let go.
 #include "player/CustomJoystick.h"
 
+#include "flow/PanelNavigator.h"
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -31,6 +32,8 @@ void CustomJoystick::OnStart() {
   Rest();
   mainCam = eng::Camera::Main();
 }
+
+bool CustomJoystick::MoveKeysAllowed() const { return PanelNavigator::PlayHasControls(); }
 
 void CustomJoystick::OnDestroy() {
   if (JoystickRef* ref = joysticRef.Get())

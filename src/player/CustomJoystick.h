@@ -14,7 +14,8 @@
 // At rest the background is anchored at the screen centre, offset by inactivePos; a press
 // moves it under the finger (bottom-left anchors) and the deflection is measured from there.
 // While `activated` is false presses and releases are ignored and the touch area is no
-// pointer target; drags still reach the platform joystick.
+// pointer target; drags still reach the platform joystick. The steering keys drive it only
+// while play has the controls (no panel open, the game in play: PanelNavigator).
 class CustomJoystick : public eng::OnScreenJoystick {
  public:
   static void Describe(eng::TypeBuilder<CustomJoystick>& t);
@@ -44,6 +45,11 @@ class CustomJoystick : public eng::OnScreenJoystick {
 
   void OnCreate() override;
   void OnStart() override;
+
+ protected:
+  bool MoveKeysAllowed() const override;
+
+ public:
   // A joystick that goes away withdraws itself from joysticRef, so nothing reads it after.
   void OnDestroy() override;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/VectorUtils.h"
+#include "flow/PanelNavigator.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -56,7 +57,7 @@ void JoystickController::ActiveController() {
 
 void JoystickController::OnFrame() {
   CustomJoystick* joystick = joystickRef ? joystickRef->joystick.Get() : nullptr;
-  if (!active || !joystick || !joystick->activated) {
+  if (!active || !joystick || !joystick->activated || !PanelNavigator::PlayHasControls()) {
     inputDirection = glm::vec2(0.f);
     targetVelocity = glm::vec3(0.f);
     return;

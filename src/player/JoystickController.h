@@ -15,7 +15,8 @@
 // at full deflection, and the facing eases toward it. Each physics step, while active, the
 // acceleration is applied to rb (independent of mass) and rb is turned to targetRotation.
 // The body's drag is what bounds its speed. With no joystick published in joystickRef, or
-// one that is not activated, the avatar is not pushed.
+// one that is not activated, the avatar is not pushed; nor while a panel is open or the
+// game is not in play (PanelNavigator::PlayHasControls), whatever the joystick reads.
 class JoystickController : public eng::Component {
  public:
   static void Describe(eng::TypeBuilder<JoystickController>& t);

@@ -1,8 +1,11 @@
 // The floating joystick: publishing itself, the rest look, presses that move it under the
-// finger, releases, and the switches that stop it taking touches.
+// finger (also when the finger moves in the frame it comes down), releases, the switches
+// that stop it taking touches, and the steering keys held back by an open panel.
 #include "player/CustomJoystick.h"
 
 #include "JoystickTestSupport.h"
+#include "flow/UIBehaviourBase.h"
+#include "platform/ui/UiEventSystem.h"
 
 namespace {
 
@@ -120,6 +123,60 @@ TEST_F(CustomJoystickTest, ADestroyedJoystickIsWithdrawnFromItsReference) {
   scene.Destroy(&area->gameObject());
   Step();
   EXPECT_EQ(ref->joystick.Get(), nullptr);
+}
+
+// The first frame of every flick: a finger that comes down and moves in one frame centres
+// the joystick where it came down, and that move already deflects it.
+TEST_F(CustomJoystickTest, AFlickCentresItWhereTheFingerCameDownAndDeflectsItInTheSameFrame) {
+  eng::UiEventSystem ui;
+  eng::Engine::AddSystem(&ui);
+  struct Case {
+    const char* name;
+    bool mouse;
+  };
+  for (const Case c : {Case{"mouse", true}, Case{"finger", false}}) {
+    SCOPED_TRACE(c.name);
+    eng::Input::BeginFrame();
+    if (c.mouse) {
+      eng::Input::FeedMouseMove(100, 200);
+      eng::Input::FeedMouseButton(0, true);
+      eng::Input::FeedMouseMove(100, 225);
+    } else {
+      eng::Input::FeedFinger(12, eng::TouchPhase::Began, 100, 200);
+      eng::Input::FeedFinger(12, eng::TouchPhase::Moved, 100, 225);
+    }
+    Step();
+    EXPECT_NEAR(glm::distance(BgCentre(), glm::vec2(100, 200)), 0.f, 1e-3f);
+    EXPECT_NEAR(joystick->Direction().y, 0.5f, 1e-4f);
+    EXPECT_EQ(HandleColour(), kHandleHeld);
+
+    eng::Input::BeginFrame();
+    c.mouse ? eng::Input::FeedMouseButton(0, false) : eng::Input::FeedFinger(12, eng::TouchPhase::Ended, 100, 225);
+    Step();
+    EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+    ExpectAtRest();
+  }
+  eng::Engine::RemoveSystem(&ui);
+}
+
+TEST_F(CustomJoystickTest, AnOpenPanelHoldsTheSteeringKeysBack) {
+  eng::GameObject* panelObject = scene.CreateObject("Panel");
+  panelObject->AddComponent<eng::RectTransform>();
+  panelObject->AddComponent<eng::Canvas>();
+  auto* panel = panelObject->AddComponent<UIBehaviourBase>();
+  Step();
+  eng::Input::BeginFrame();
+  eng::Input::FeedKey(eng::Key::W, true);
+  Step();
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0, 1));
+  panel->Open();
+  eng::Input::BeginFrame();
+  Step();
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.f)) << "let go while the key is still down";
+  panel->Close();
+  eng::Input::BeginFrame();
+  Step();
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0, 1));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "JoystickTestSupport.h"
+#include "flow/PanelNavigator.h"
+#include "flow/UIBehaviourBase.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -141,6 +143,39 @@ TEST_F(JoystickControllerTest, SpeedCanBeChangedScaledAndReset) {
   EXPECT_NEAR(glm::length(controller->targetVelocity), 2.f, 1e-4f);
   controller->ResetSpeed();
   EXPECT_EQ(controller->speed, 10.f);
+}
+
+// A drag held while a panel opens (the avatar walks into the shop) or while the game is
+// not in play pushes nothing, however far the joystick is deflected; play resumes after.
+TEST_F(JoystickControllerTest, APanelOrAGameOutOfPlayStopsThePush) {
+  MakeAvatar(0.f);
+  eng::GameObject* panelObject = scene.CreateObject("Panel");
+  panelObject->AddComponent<eng::RectTransform>();
+  panelObject->AddComponent<eng::Canvas>();
+  auto* panel = panelObject->AddComponent<UIBehaviourBase>();
+  Deflect(*joystick, kPress, {0, 50});
+  Step();
+  ASSERT_GT(glm::length(controller->targetVelocity), 1.f);
+
+  panel->Open();
+  Step();
+  EXPECT_EQ(controller->targetVelocity, glm::vec3(0.f)) << "panel open";
+  panel->Close();
+  Step();
+  EXPECT_GT(glm::length(controller->targetVelocity), 1.f) << "panel closed (fading out counts as closed)";
+
+  // A navigator whose flow is not in its play state: the flow is authored but not running.
+  eng::GameObject* flowObject = scene.CreateObject("Flow");
+  auto* machine = flowObject->AddComponent<StateMachineManager>();
+  auto* navigator = flowObject->AddComponent<PanelNavigator>();
+  navigator->flow = machine;
+  navigator->playState = eng::AssetLibrary::Create<State>("InGame");
+  Step();
+  EXPECT_FALSE(PanelNavigator::PlayHasControls());
+  EXPECT_EQ(controller->targetVelocity, glm::vec3(0.f)) << "out of play";
+  flowObject->SetActive(false);
+  Step();
+  EXPECT_GT(glm::length(controller->targetVelocity), 1.f) << "no navigator: nothing holds play back";
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ struct Finger {
   int id = 0;
   glm::vec2 pos{0.f};
   glm::vec2 framePos{0.f};
+  glm::vec2 downPos{0.f};  // where it came down
   bool began = false;
   bool ended = false;
   bool canceled = false;
@@ -68,6 +69,7 @@ struct State {
   std::array<ButtonState, 3> mouse;
   glm::vec2 mousePos{0.f};
   glm::vec2 mouseFramePos{0.f};
+  glm::vec2 mouseDownPos{0.f};  // where the left button last went down
   glm::vec2 wheel{0.f};
   // Set while the first finger drives the mouse; real mouse events are ignored then.
   bool mouseFromTouch = false;
@@ -158,7 +160,8 @@ Touch Input::GetTouch(int index) {
     const Finger& f = s.fingers[static_cast<size_t>(index)];
     t.fingerId = f.id;
     t.position = f.pos;
-    t.deltaPosition = f.pos - f.framePos;
+    t.pressPosition = f.downPos;
+    t.deltaPosition = f.pos - (f.began ? f.downPos : f.framePos);
     t.phase = f.canceled ? TouchPhase::Canceled
               : f.ended  ? TouchPhase::Ended
               : f.began  ? TouchPhase::Began
@@ -169,7 +172,8 @@ Touch Input::GetTouch(int index) {
   const ButtonState& m = s.mouse[0];
   t.fingerId = 0;
   t.position = s.mousePos;
-  t.deltaPosition = s.mousePos - s.mouseFramePos;
+  t.pressPosition = s.mouseDownPos;
+  t.deltaPosition = s.mousePos - (m.down ? s.mouseDownPos : s.mouseFramePos);
   t.phase = m.down ? TouchPhase::Began
             : !m.held ? (s.mouseCanceled ? TouchPhase::Canceled : TouchPhase::Ended)
             : t.deltaPosition != glm::vec2(0.f) ? TouchPhase::Moved
@@ -221,6 +225,8 @@ float Input::GetGamepadAxis(GamepadAxis axis) {
   return axis < GamepadAxis::Count ? S().axes[static_cast<size_t>(axis)] : 0.f;
 }
 bool Input::GetGamepadButton(GamepadButton button) { return button < GamepadButton::Count && Pad(button).held; }
+bool Input::GetGamepadButtonDown(GamepadButton button) { return button < GamepadButton::Count && Pad(button).down; }
+bool Input::GetGamepadButtonUp(GamepadButton button) { return button < GamepadButton::Count && Pad(button).up; }
 
 glm::vec2 Input::MoveDirection() {
   auto held = [](Key a, Key b, GamepadButton c) { return Key_(a).held || Key_(b).held || Pad(c).held; };
@@ -264,6 +270,7 @@ void Input::FeedMouseButton(int button, bool down) {
   State& s = S();
   if (button < 0 || button >= 3 || (button == 0 && s.mouseFromTouch)) return;
   ButtonState& b = s.mouse[static_cast<size_t>(button)];
+  if (button == 0 && down && !b.held) s.mouseDownPos = s.mousePos;
   down ? b.Press() : b.Release();
 }
 
@@ -284,7 +291,7 @@ void Input::FeedFinger(int64_t id, TouchPhase phase, float x, float y) {
     Finger n;
     n.raw = id;
     n.id = LowestFreeFingerId();
-    n.pos = n.framePos = p;
+    n.pos = n.framePos = n.downPos = p;
     n.began = true;
     s.fingers.push_back(n);
     if (!othersDown && !s.primaryDown) {
@@ -293,7 +300,7 @@ void Input::FeedFinger(int64_t id, TouchPhase phase, float x, float y) {
       s.mouseFromTouch = true;
       s.primaryRaw = id;
       s.primaryDown = true;
-      s.mousePos = p;
+      s.mousePos = s.mouseDownPos = p;
       s.mouse[0].Press();
     }
     return;

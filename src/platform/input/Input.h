@@ -21,6 +21,8 @@ namespace eng {
 //   - with no finger on the screen, the left mouse button is touch 0 (Began on the press
 //     frame, Moved or Stationary while held, Ended on the release frame);
 //   - the first finger to come down drives mouse button 0 and mousePosition.
+// Every touch keeps the point where it came down (Touch::pressPosition): the position fed
+// with its press, so a finger that comes down and moves within one frame reports both.
 class Input {
  public:
   // Touches of this frame, including those that ended in it.
@@ -53,6 +55,8 @@ class Input {
   // -1..1; sticks positive right and up, triggers 0..1. Raw values, no dead zone.
   static float GetGamepadAxis(GamepadAxis axis);
   static bool GetGamepadButton(GamepadButton button);
+  static bool GetGamepadButtonDown(GamepadButton button);
+  static bool GetGamepadButtonUp(GamepadButton button);
 
   // The steering direction from WASD, the arrow keys, the d-pad and the left stick
   // (radial dead zone kStickDeadZone, rescaled beyond it); length at most 1.

@@ -15,7 +15,11 @@ struct Touch {
   // The mouse, standing in for a touch, is finger 0.
   int fingerId = 0;
   glm::vec2 position{0.f};
-  glm::vec2 deltaPosition{0.f};  // movement since the previous frame
+  // Movement since the previous frame; in the frame the finger came down, since it came down.
+  glm::vec2 deltaPosition{0.f};
+  // Where the finger came down: the position of its press event, not of the frame's end,
+  // so a press and a move fed in one frame keep both points.
+  glm::vec2 pressPosition{0.f};
   TouchPhase phase = TouchPhase::Began;
 };
 

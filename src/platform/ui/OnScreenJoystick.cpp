@@ -70,7 +70,7 @@ glm::vec2 OnScreenJoystick::ScreenPointToAnchoredPosition(const glm::vec2& scree
 
 void OnScreenJoystick::OnFrame() {
   if (!followMoveKeys || pointerId_ >= 0) return;
-  const glm::vec2 keys = Input::MoveDirection();
+  const glm::vec2 keys = MoveKeysAllowed() ? Input::MoveDirection() : glm::vec2(0.f);
   if (keys != glm::vec2(0.f)) {
     ApplyInput(keys);
     keysDriving_ = true;

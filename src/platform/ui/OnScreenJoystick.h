@@ -21,7 +21,8 @@ class RectTransform;
 //   - releasing the pointer zeroes input and re-centres the handle;
 //   - Direction() is input.
 // While no pointer holds it and followMoveKeys is set, the keyboard and gamepad steering
-// (Input::MoveDirection) drive input the same way, and zero it when they are let go.
+// (Input::MoveDirection) drive input the same way, and zero it when they are let go or
+// when MoveKeysAllowed() turns false.
 //
 // Derived joysticks override the handlers and call the base versions; one that overrides
 // OnStart calls SetupJoystick(), one that overrides OnFrame calls OnScreenJoystick::OnFrame().
@@ -62,6 +63,9 @@ class OnScreenJoystick : public Component,
   void SetupJoystick();
   // Sets input from a raw deflection (dead zone, clamp) and places the handle.
   void ApplyInput(const glm::vec2& raw);
+  // Whether the steering keys may drive it this frame (a game can hold them back while
+  // its menus have the keys); asked once per frame while no pointer holds it.
+  virtual bool MoveKeysAllowed() const { return true; }
 
  private:
   int pointerId_ = -1;  // the pointer holding the joystick, -1: none

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEventHandlers.h"
 
 namespace eng {
@@ -90,6 +91,7 @@ void UiEventSystem::OnInput() {
 }
 
 void UiEventSystem::OnSceneUnload() {
+  keysPress_ = nullptr;
   for (Pointer& p : pointers_) {
     p.active = false;
     p.seen = false;
@@ -133,19 +135,29 @@ void UiEventSystem::Process(Scene& scene) {
 
     Pointer& p = PointerFor(t.fingerId);
     p.seen = true;
-    const UiDrawItem* hit = layout_.Raycast(t.position);
-    p.overUi = hit != nullptr;
-    GameObject* target = hit && hit->interactable ? hit->object : nullptr;
     PointerEventData& d = p.data;
     d.pointerId = t.fingerId;
     d.button = PointerButton::Left;
+    d.scrollDelta = glm::vec2(0.f);
+    if (pressed) {
+      // The press lands where the finger came down; a move in the same frame follows it.
+      const UiDrawItem* downHit = layout_.Raycast(t.pressPosition);
+      GameObject* downTarget = downHit && downHit->interactable ? downHit->object : nullptr;
+      d.position = t.pressPosition;
+      d.delta = glm::vec2(0.f);
+      d.pointerCurrentRaycast = downTarget;
+      ProcessPress(p, downTarget, true, false, false);
+    }
+    const UiDrawItem* hit = layout_.Raycast(t.position);
+    p.overUi = hit != nullptr;
+    GameObject* target = hit && hit->interactable ? hit->object : nullptr;
     d.position = t.position;
     d.delta = t.deltaPosition;
-    d.scrollDelta = glm::vec2(0.f);
     d.pointerCurrentRaycast = target;
 
-    ProcessPress(p, target, pressed, released, canceled);
-    if (!released) {
+    if (released) {
+      ProcessPress(p, target, false, true, canceled);
+    } else {
       ProcessMove(p, target);
       ProcessDrag(p);
     }
@@ -167,6 +179,37 @@ void UiEventSystem::Process(Scene& scene) {
   }
 }
 
+void UiEventSystem::KeysPress(GameObject* target) {
+  KeysRelease(false);
+  if (!target || !target->activeInHierarchy()) return;
+  PointerEventData& d = keys_;
+  d = PointerEventData{};
+  d.pointerId = kKeysPointerId;
+  if (const RectTransform* rect = target->GetComponent<RectTransform>())
+    d.position = rect->LocalToScreenPoint(rect->rect().center());
+  d.pressPosition = d.position;
+  d.pointerCurrentRaycast = d.pointerEnter = d.rawPointerPress = target;
+  d.eligibleForClick = true;
+  d.clickCount = 1;
+  d.clickTime = Time::unscaledTime();
+  GameObject* taken = ExecuteHierarchy<IPointerDownHandler>(target, d, &IPointerDownHandler::OnPointerDown);
+  if (!taken) taken = FindHandler<IPointerClickHandler>(target);
+  keysPress_ = taken;
+  d.pointerPress = taken;
+}
+
+void UiEventSystem::KeysRelease(bool click) {
+  GameObject* pressed = keysPress_.Get();
+  keysPress_ = nullptr;
+  if (!pressed) return;
+  PointerEventData& d = keys_;
+  d.pointerPress = pressed;
+  Execute<IPointerUpHandler>(pressed, d, &IPointerUpHandler::OnPointerUp);
+  if (click && d.eligibleForClick) Execute<IPointerClickHandler>(pressed, d, &IPointerClickHandler::OnPointerClick);
+  d.eligibleForClick = false;
+  d.pointerPress = nullptr;
+}
+
 void UiEventSystem::Sync(Pointer& p) const {
   p.data.pointerEnter = p.enter.Get();
   p.data.pointerPress = p.press.Get();
@@ -178,7 +221,6 @@ void UiEventSystem::ProcessPress(Pointer& p, GameObject* target, bool pressed, b
   PointerEventData& d = p.data;
   if (pressed) {
     d.eligibleForClick = true;
-    d.delta = glm::vec2(0.f);
     d.dragging = false;
     d.useDragThreshold = true;
     d.pressPosition = d.position;

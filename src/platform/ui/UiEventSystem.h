@@ -16,10 +16,12 @@ class Scene;
 
 // Add it to the engine after the InputSystem. Each frame (OnInput) it lays out the active
 // scene's UI, then, for every touch (the mouse stands in for touch 0, see Input):
-//   press    -> enter on the objects newly under the pointer, then press on the hit
-//               element (bubbling); the object that took it (or the first click handler
-//               up the chain) holds the press; initialize-potential-drag on the first
-//               drag handler up the chain, which will receive this press's drags;
+//   press    -> at the point where the finger came down (Touch::pressPosition): enter on
+//               the objects newly under it, then press on the hit element (bubbling); the
+//               object that took it (or the first click handler up the chain) holds the
+//               press; initialize-potential-drag on the first drag handler up the chain,
+//               which will receive this press's drags; a move fed in the same frame is
+//               then handled as below, so the first frame of a flick already drags;
 //   move     -> exit / enter as the element under the pointer changes;
 //             a drag begins once the pointer is dragThreshold pixels from where it went
 //             down (right away when a potential-drag handler cleared useDragThreshold);
@@ -31,6 +33,9 @@ class Scene;
 // A canceled touch releases without a click. A mouse without its left button down is not
 // a pointer (no enter or exit); its wheel notches scroll the first scroll handler up from
 // the element under it.
+//
+// Keyboard and gamepad presses (KeysPress, KeysRelease) reach the same handlers as a tap:
+// press, then release and click, as pointer kKeysPointerId at the centre of the element.
 class UiEventSystem : public EngineSystem {
  public:
   UiEventSystem();
@@ -50,6 +55,19 @@ class UiEventSystem : public EngineSystem {
 
   // The layout of this frame (the renderer runs it again just before drawing).
   UiLayout& layout() { return layout_; }
+
+  // The pointer id that key presses carry.
+  static constexpr int kKeysPointerId = -2;
+  // Presses `target` the way a finger landing on it does: press on it or the first press
+  // handler up its parents; that object (or the first click handler up the chain) holds
+  // the key press. A key press still held is first released without a click. Null, or an
+  // inactive object, presses nothing.
+  void KeysPress(GameObject* target);
+  // Ends the key press: release on the object that holds it, then, with `click` and that
+  // object still active, its click. Nothing when no key press is held.
+  void KeysRelease(bool click = true);
+  // The object holding the key press, or null.
+  GameObject* keysPressed() const { return keysPress_.Get(); }
 
   void OnInput() override;
   void OnSceneUnload() override;
@@ -82,6 +100,8 @@ class UiEventSystem : public EngineSystem {
   UiLayout layout_;
   std::vector<Pointer> pointers_;
   bool mouseOverUi_ = false;
+  PointerEventData keys_;
+  Ref<GameObject> keysPress_;
 };
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 // The input state: the mouse as the first touch and the first touch as the mouse, taps
-// inside one frame, finger ids, named buttons and axes, and the steering direction.
+// inside one frame, finger ids, where fingers came down, named buttons and axes, gamepad
+// button edges, and the steering direction.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/Log.h"
 #include "platform/input/Input.h"
@@ -167,6 +170,66 @@ TEST_F(InputState, MoveDirectionFromKeysAndStick) {
     EXPECT_NEAR(m.y, c.expected.y, 1e-5f) << c.name;
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), m.x) << c.name;
   }
+}
+
+// A finger that comes down and moves within one frame keeps both points: the press where
+// it came down, the position where it is, and the movement between them as this frame's.
+TEST_F(InputState, EveryTouchKeepsWhereItCameDown) {
+  struct Case {
+    const char* name;
+    std::function<void(glm::vec2)> down;
+    std::function<void(glm::vec2)> move;
+  };
+  const Case cases[] = {
+      {"mouse",
+       [](glm::vec2 p) {
+         Input::FeedMouseMove(p.x, p.y);
+         Input::FeedMouseButton(0, true);
+       },
+       [](glm::vec2 p) { Input::FeedMouseMove(p.x, p.y); }},
+      {"finger", [](glm::vec2 p) { Input::FeedFinger(31, TouchPhase::Began, p.x, p.y); },
+       [](glm::vec2 p) { Input::FeedFinger(31, TouchPhase::Moved, p.x, p.y); }},
+  };
+  const glm::vec2 before(400, 700), down(100, 200), there(130, 260), later(150, 250);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::ResetForTests();
+    Input::BeginFrame();
+    Input::FeedMouseMove(before.x, before.y);  // the mouse rests elsewhere before the frame
+    Input::BeginFrame();
+    c.down(down);
+    c.move(there);
+    ASSERT_EQ(Input::touchCount(), 1);
+    eng::Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.phase, TouchPhase::Began);
+    EXPECT_EQ(t.pressPosition, down);
+    EXPECT_EQ(t.position, there);
+    EXPECT_EQ(t.deltaPosition, there - down) << "the first frame's movement is from the press";
+
+    Input::BeginFrame();
+    c.move(later);
+    t = Input::GetTouch(0);
+    EXPECT_EQ(t.phase, TouchPhase::Moved);
+    EXPECT_EQ(t.pressPosition, down) << "kept while the finger is down";
+    EXPECT_EQ(t.deltaPosition, later - there);
+  }
+}
+
+TEST_F(InputState, GamepadButtonsReportTheirEdgesOnce) {
+  using eng::GamepadButton;
+  Input::BeginFrame();
+  Input::FeedGamepadButton(GamepadButton::B, true);
+  Input::FeedGamepadButton(GamepadButton::B, false);
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::B));
+  EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::B)) << "a press and release in one frame is held in it";
+  EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::A));
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::B));
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::B));
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::B));
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetGamepadButtonUp(GamepadButton::B));
+  EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::Count)) << "out of range reads as not pressed";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The on-screen joystick's contract: deflection over half size times canvas scale, dead
-// zone, clamping, handle placement, release, setup, anchored positions and steering keys.
+// zone, clamping, handle placement, release, setup, anchored positions, a flick within one
+// frame, and steering keys (held back when the game says so).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "UiTestSupport.h"
@@ -167,6 +169,59 @@ TEST_F(Joystick, SteeringKeysMoveItWhileNoPointerHoldsIt) {
   joystick->OnPointerUp(e);
   Frame();
   EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+}
+
+// At 10 frames a second a flick is often down and moving within one frame. The press is
+// hit-tested where the finger came down, so a finger that lands on a touch area over the
+// lower half of the screen and leaves it in the same frame still takes the joystick, and
+// that frame's move already deflects it.
+TEST_F(Joystick, AFlickThatLeavesTheTouchAreaInItsFirstFrameStillSteers) {
+  eng::UiEventSystem ui;
+  eng::Engine::AddSystem(&ui);
+  area->anchorMax = {1, 0.5f};
+  Frame();
+  const glm::vec2 centre = background->LocalToScreenPoint(background->rect().center());
+  ASSERT_LT(centre.y, 100.f);
+  const glm::vec2 out = centre + glm::vec2(0, 500);  // above the touch area
+  Frame([&] {
+    eng::Input::FeedFinger(3, eng::TouchPhase::Began, centre.x, centre.y);
+    eng::Input::FeedFinger(3, eng::TouchPhase::Moved, out.x, out.y);
+  });
+  EXPECT_NEAR(joystick->Direction().y, 1.f, 1e-4f);
+  EXPECT_NEAR(handle->anchoredPosition.y, 100.f, 1e-3f);
+  Frame();
+  EXPECT_NEAR(joystick->Direction().y, 1.f, 1e-4f) << "a finger at rest keeps the deflection";
+  Frame([&] { eng::Input::FeedFinger(3, eng::TouchPhase::Ended, out.x, out.y); });
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.f));
+}
+
+// A joystick whose game holds the steering keys back (a menu is open).
+class HeldBackJoystick : public eng::OnScreenJoystick {
+ public:
+  bool allowed = true;
+
+ protected:
+  bool MoveKeysAllowed() const override { return allowed; }
+};
+
+TEST_F(Joystick, HeldBackKeysNeitherDriveItNorKeepItDeflected) {
+  area->gameObject().SetActive(false);
+  auto* held = area->gameObject().AddComponent<HeldBackJoystick>();
+  held->background = background;
+  held->handle = handle;
+  joystick->SetEnabled(false);
+  area->gameObject().SetActive(true);
+  Frame([] { eng::Input::FeedKey(eng::Key::D, true); });
+  EXPECT_EQ(held->Direction(), glm::vec2(1, 0));
+  held->allowed = false;
+  Frame();
+  EXPECT_EQ(held->Direction(), glm::vec2(0.f)) << "held back while the key is down: let go";
+  EXPECT_EQ(handle->anchoredPosition, glm::vec2(0.f));
+  Frame([] { eng::Input::FeedKey(eng::Key::W, true); });
+  EXPECT_EQ(held->Direction(), glm::vec2(0.f));
+  held->allowed = true;
+  Frame();
+  EXPECT_NEAR(held->Direction().x, std::sqrt(0.5f), 1e-5f) << "back once allowed";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // UI event dispatch: press, release, click, enter and exit, drags with a threshold, scroll,
-// the topmost hit, canvas groups, bubbling and pointers per finger.
+// the topmost hit, canvas groups, bubbling, pointers per finger, a press and a move in one
+// frame, and presses from the keys.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -220,6 +221,90 @@ TEST_F(UiEvents, ACanceledTouchReleasesWithoutClick) {
   EXPECT_EQ(log, (Log{"A:enter", "A:down", "A:up", "A:exit"}));
   Frame();
   EXPECT_FALSE(ui.IsPointerOverGameObject(0) && eng::Input::touchCount() > 0);
+}
+
+// A finger that comes down and moves within one frame: the press lands where it came down
+// and the move is handled in the same frame, for the mouse and for a touch alike.
+TEST_F(UiEvents, APressAndAMoveInOneFrameKeepBothPoints) {
+  struct Case {
+    const char* name;
+    std::function<void(glm::vec2, glm::vec2)> downAndMove;
+    std::function<void(glm::vec2)> up;
+  };
+  const Case cases[] = {
+      {"mouse",
+       [](glm::vec2 a, glm::vec2 b) {
+         eng::Input::FeedMouseMove(a.x, a.y);
+         eng::Input::FeedMouseButton(0, true);
+         eng::Input::FeedMouseMove(b.x, b.y);
+       },
+       [](glm::vec2) { eng::Input::FeedMouseButton(0, false); }},
+      {"finger",
+       [](glm::vec2 a, glm::vec2 b) {
+         eng::Input::FeedFinger(601, eng::TouchPhase::Began, a.x, a.y);
+         eng::Input::FeedFinger(601, eng::TouchPhase::Moved, b.x, b.y);
+       },
+       [](glm::vec2 p) { eng::Input::FeedFinger(601, eng::TouchPhase::Ended, p.x, p.y); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.Clear();
+    eng::Input::ResetForTests();
+    log.clear();
+    canvas = uitest::MakeCanvas(scene, "Canvas");
+    Element("A", kA);
+    Element("B", kB);
+    auto* d = Element<uitest::Recorder>("D", kEmpty + glm::vec2(100, 50));
+
+    // Down on A, over B by the end of the frame: A takes the press, then the pointer leaves it.
+    Frame([&] { c.downAndMove(kA, kB); });
+    EXPECT_EQ(log, (Log{"A:enter", "A:down", "A:exit", "B:enter"}));
+    Frame([&] { c.up(kB); });
+    EXPECT_EQ(log.back(), "B:exit") << "released over B: no click for A";
+    Frame();
+
+    // A drag handler with the threshold: 40 pixels in the press frame already drag.
+    log.clear();
+    const glm::vec2 start = kEmpty + glm::vec2(100, 50);
+    Frame([&] { c.downAndMove(start, start + glm::vec2(0, 40)); });
+    EXPECT_EQ(log, (Log{"D:enter", "D:down", "D:beginDrag", "D:drag"}));
+    EXPECT_EQ(d->last.pressPosition, start);
+    EXPECT_EQ(d->last.position, start + glm::vec2(0, 40));
+    EXPECT_EQ(d->last.delta, glm::vec2(0, 40));
+  }
+}
+
+// Keys press a button through the same handlers as a tap: press now, release and click
+// when the key comes up, bubbling from an element without handlers to its button.
+TEST_F(UiEvents, KeyPressesReachTheSameHandlersAsATap) {
+  uitest::ButtonRecorder* a = Element("A", kA);
+  eng::RectTransform* icon = uitest::MakeImage(scene, &a->gameObject(), "Icon", {.sizeDelta = {50, 50}});
+  auto* b = Element<uitest::Recorder>("B", kB);
+  Frame();  // lay out
+
+  ui.KeysPress(&icon->gameObject());
+  EXPECT_EQ(log, (Log{"A:down"}));
+  EXPECT_EQ(ui.keysPressed(), &a->gameObject());
+  ui.KeysRelease();
+  EXPECT_EQ(log, (Log{"A:down", "A:up", "A:click"}));
+  EXPECT_EQ(ui.keysPressed(), nullptr);
+
+  log.clear();
+  ui.KeysPress(&a->gameObject());
+  ui.KeysPress(&b->gameObject());
+  EXPECT_EQ(log, (Log{"A:down", "A:up", "B:down"})) << "a new key press lets go of the old one without a click";
+  EXPECT_EQ(b->last.pointerId, eng::UiEventSystem::kKeysPointerId);
+  EXPECT_NEAR(glm::distance(b->last.position, kB), 0.f, 1e-3f) << "at the centre of the element";
+  ui.KeysRelease(false);
+  EXPECT_EQ(log, (Log{"A:down", "A:up", "B:down", "B:up"}));
+
+  log.clear();
+  ui.KeysRelease();
+  a->gameObject().SetActive(false);
+  ui.KeysPress(&a->gameObject());
+  ui.KeysPress(nullptr);
+  ui.KeysRelease();
+  EXPECT_TRUE(log.empty()) << "nothing held, an inactive object and null press nothing";
 }
 
 }  // namespace
