@@ -1,4 +1,4 @@
-// Gathering the money's rises into announced amounts.
+// Gathering the money's rises into announced amounts, in the HUD counter's whole units.
 #include "dev/MoneyGainNotifier.h"
 
 #include <cmath>
@@ -9,7 +9,8 @@
 void MoneyGainNotifier::Describe(eng::TypeBuilder<MoneyGainNotifier>& t) {
   t.Field("moneyData", &MoneyGainNotifier::moneyData)
       .Field("gatherSeconds", &MoneyGainNotifier::gatherSeconds)
-      .Field("onGain", &MoneyGainNotifier::onGain);
+      .Field("onGain", &MoneyGainNotifier::onGain)
+      .Field("onGrow", &MoneyGainNotifier::onGrow);
 }
 
 void MoneyGainNotifier::OnFrame() {
@@ -23,15 +24,22 @@ void MoneyGainNotifier::OnFrame() {
     return;
   }
   if (value > last_) {
-    pending_ += value - last_;
+    const float rise = std::trunc(value) - std::trunc(last_);
+    if (!open_) amount_ = 0.f;
+    open_ = true;
     quiet_ = 0.f;
-  } else if (pending_ > 0.f) {
-    quiet_ += eng::Time::deltaTime();
-    if (quiet_ >= gatherSeconds) {
-      const float gained = pending_;
-      pending_ = 0.f;
-      onGain.Invoke(gained);
+    if (rise > 0.f) {
+      const bool first = amount_ == 0.f;
+      amount_ += rise;
+      if (first) {
+        onGain.Invoke(amount_);
+      } else {
+        onGrow.Invoke(amount_);
+      }
     }
+  } else if (open_) {
+    quiet_ += eng::Time::deltaTime();
+    if (quiet_ >= gatherSeconds) open_ = false;
   }
   last_ = value;
 }

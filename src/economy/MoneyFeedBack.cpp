@@ -1,7 +1,7 @@
 // Floating cash popups with a coin burst, from a small pool made on creation.
 #include "economy/MoneyFeedBack.h"
 
-#include "core/UnitConversion.h"
+#include "economy/MoneyManager.h"
 #include "platform/Templates.h"
 
 void MoneyFeedBack::Describe(eng::TypeBuilder<MoneyFeedBack>& t) {
@@ -9,7 +9,8 @@ void MoneyFeedBack::Describe(eng::TypeBuilder<MoneyFeedBack>& t) {
       .Field("coinFX", &MoneyFeedBack::coinFX)
       .Field("poolCount", &MoneyFeedBack::poolCount)
       .Field("worldSpace", &MoneyFeedBack::worldSpace)
-      .Op("ShowFeedback", &MoneyFeedBack::ShowFeedback);
+      .Op("ShowFeedback", &MoneyFeedBack::ShowFeedback)
+      .Op("GrowFeedback", &MoneyFeedBack::GrowFeedback);
 }
 
 void MoneyFeedBack::OnCreate() {
@@ -25,6 +26,7 @@ void MoneyFeedBack::OnCreate() {
       cashGainTexts.push_back(popup->GetComponentInChildren<eng::TextLabel>(true));
     }
   }
+  launches_.assign(cashGainGOs.size(), 0u);
   coinFX_main = coinFX;
   if (eng::ParticleEmitter* fx = coinFX_main.Get())
     fx->SetSimulationSpace(worldSpace ? eng::SimulationSpace::World : eng::SimulationSpace::Local);
@@ -35,13 +37,39 @@ void MoneyFeedBack::ShowFeedback(float cash) {
   if (count == 0) return;
   if (cashGainsIndex < 0 || cashGainsIndex >= count) cashGainsIndex = 0;
   const int index = cashGainsIndex;
-  eng::GameObject* popup = cashGainGOs[index].Get();
-  if (popup) {
+  if (eng::GameObject* popup = cashGainGOs[index].Get()) {
     popup->SetActive(true);
-    if (eng::TextLabel* label = cashGainTexts[index].Get()) label->SetText(UnitConversion::CashUnit(cash, false));
+    if (eng::TextLabel* label = cashGainTexts[index].Get()) label->SetText(MoneyManager::CounterText(cash));
+  }
+  Launch(index);
+  shownLast_ = index;
+  cashGainsIndex = index + 1 >= count ? 0 : index + 1;
+}
+
+void MoneyFeedBack::GrowFeedback(float cash) {
+  eng::GameObject* popup = shownLast_ >= 0 && shownLast_ < static_cast<int>(cashGainGOs.size())
+                               ? cashGainGOs[shownLast_].Get()
+                               : nullptr;
+  if (!popup || !popup->activeSelf()) {
+    ShowFeedback(cash);
+    return;
+  }
+  if (eng::TextLabel* label = cashGainTexts[shownLast_].Get()) label->SetText(MoneyManager::CounterText(cash));
+  const eng::ClipPlayer* anim = cashGainAnimators[shownLast_].Get();
+  if (!anim || !anim->IsPlaying() || anim->CurrentTime() >= kGrowReplaySeconds) {
+    Launch(shownLast_);
+  } else if (worldSpace) {
+    ++launches_[shownLast_];  // the hide already waiting gives way to a new one from now
+    StartRoutine(ResetParent(shownLast_));
+  }
+}
+
+void MoneyFeedBack::Launch(int index) {
+  if (eng::GameObject* popup = cashGainGOs[index].Get()) {
     if (worldSpace) {
       popup->transform().SetPosition(transform().position());
       popup->transform().SetParent(nullptr, true);
+      ++launches_[index];
       StartRoutine(ResetParent(index));
     }
     if (eng::ClipPlayer* anim = cashGainAnimators[index].Get()) anim->Play();
@@ -50,11 +78,14 @@ void MoneyFeedBack::ShowFeedback(float cash) {
     fx->gameObject().SetActive(true);
     fx->Play();
   }
-  cashGainsIndex = index + 1 >= count ? 0 : index + 1;
 }
 
 eng::Routine MoneyFeedBack::ResetParent(int index) {
+  const bool known = index >= 0 && index < static_cast<int>(launches_.size());
+  const unsigned launch = known ? launches_[index] : 0u;
   co_await eng::WaitSeconds(delay);
+  // A later launch or hold of the same popup has its own hide.
+  if (known && launches_[index] != launch) co_return;
   if (index >= 0 && index < static_cast<int>(cashGainGOs.size()))
     if (eng::GameObject* popup = cashGainGOs[index].Get()) popup->SetActive(false);
   if (eng::ParticleEmitter* fx = coinFX.Get())

@@ -57,7 +57,7 @@ void MoneyManager::OnDestroy() {
 void MoneyManager::SetValue(float value) {
   RefreshBuyIndicator();
   if (eng::TextLabel* label = valueText.Get()) {
-    label->SetText(std::to_string(TruncateToInt(value)));
+    label->SetText(CounterText(value));
     if (value > lastValue || value < lastValue) {
       eng::Transform& counter = label->transform();
       counter.SetLocalScale(glm::vec3(1.f));
@@ -69,6 +69,8 @@ void MoneyManager::SetValue(float value) {
   lastValue = value;
   if (moneyData) eng::Prefs::Main().SetFloat(kPrefKey, moneyData->Value());
 }
+
+std::string MoneyManager::CounterText(float value) { return std::to_string(TruncateToInt(value)); }
 
 void MoneyManager::AddMoney(float value) {
   // A NaN or infinite amount would stick to the balance (and its stored value) for good.

@@ -37,6 +37,11 @@ class MoneyManager : public Singleton<MoneyManager> {
   // changes nothing.
   bool HasMoneyThenSpend(float value);
 
+  // The counter's text for a money value: its whole units, truncated toward zero, in plain
+  // decimal (87.5 -> "87", -2.5 -> "-2"); NaN and values outside the int range read as the
+  // processor's own conversion gives them. Money popups use it too, so both show the same.
+  static std::string CounterText(float value);
+
   // The nearest multiple of 100, exact halves to the even hundred (1050 -> 1000, 1150 -> 1200).
   static float RoundToHundred(float value);
   // value / 1000 in the default float text, then "k": 1200 -> "1.2k".

@@ -1,4 +1,5 @@
-// Cash popups: the pool, the turn order, the cash text, released popups and the coin burst.
+// Cash popups: the pool, the turn order, the cash text, released popups, growing amounts and
+// the coin burst.
 #include "economy/MoneyFeedBack.h"
 
 #include "EconomyTestSupport.h"
@@ -53,8 +54,9 @@ TEST_F(MoneyFeedBackTest, ThePoolIsMadeOnCreationAndUsedInTurn) {
   }
   EXPECT_EQ(coins->GetSimulationSpace(), eng::SimulationSpace::Local);
 
-  const float amounts[] = {1500.f, 20.f, 2500000.f, 7.f};
-  const char* texts[] = {"1.5K", "20", "2.5M", "7"};
+  // The money counter's text: whole units, truncated toward zero.
+  const float amounts[] = {1500.f, 87.5f, 2500000.f, 7.9f};
+  const char* texts[] = {"1500", "87", "2500000", "7"};
   const int used[] = {0, 1, 2, 0};
   for (int k = 0; k < 4; ++k) {
     f->ShowFeedback(amounts[k]);
@@ -86,6 +88,52 @@ TEST_F(MoneyFeedBackTest, AReleasedPopupStaysInTheWorldAndHidesASecondLater) {
   f->ShowFeedback(7.f);
   EXPECT_TRUE(popup->activeSelf()) << "the pool wrapped around to the released popup";
   EXPECT_EQ(popup->transform().position(), glm::vec3(10, 0, 0)) << "placed at the feedback again";
+}
+
+TEST_F(MoneyFeedBackTest, AGrowingAmountStaysOnOnePopupThatCountsUpAndStaysUp) {
+  MoneyFeedBack* f = Make(3, true);
+  f->ShowFeedback(12.f);
+  eng::GameObject* popup = f->cashGainGOs[0].Get();
+  eng::ClipPlayer* anim = f->cashGainAnimators[0].Get();
+  Step(3);
+  f->GrowFeedback(25.f);  // during the pop-in: only the number changes
+  EXPECT_EQ(f->cashGainTexts[0]->GetText(), "25");
+  EXPECT_GT(anim->CurrentTime(), 0.f) << "the pop-in goes on";
+  EXPECT_EQ(f->cashGainsIndex, 1) << "no other popup was taken";
+  EXPECT_FALSE(f->cashGainGOs[1]->activeSelf());
+
+  // Growing every 0.5 s keeps the one popup up well past the 1 s of a single one, replayed
+  // at the feedback's current place.
+  for (int k = 0; k < 4; ++k) {
+    Step(30);
+    holder->transform().SetPosition({static_cast<float>(k), 0, 0});
+    f->GrowFeedback(50.5f + static_cast<float>(k));
+    EXPECT_TRUE(popup->activeSelf()) << k;
+    EXPECT_LT(anim->CurrentTime(), 0.02f) << k << ": replayed";
+    EXPECT_EQ(popup->transform().position(), glm::vec3(static_cast<float>(k), 0, 0)) << k;
+  }
+  EXPECT_EQ(f->cashGainTexts[0]->GetText(), "53");
+  EXPECT_EQ(f->cashGainsIndex, 1);
+  Step(55);
+  EXPECT_TRUE(popup->activeSelf());
+  Step(10);
+  EXPECT_FALSE(popup->activeSelf()) << "hidden a second after the last growth";
+
+  f->GrowFeedback(60.f);  // nothing up any more: a new popup
+  EXPECT_TRUE(f->cashGainGOs[1]->activeSelf());
+  EXPECT_EQ(f->cashGainTexts[1]->GetText(), "60");
+  EXPECT_EQ(f->cashGainsIndex, 2);
+}
+
+TEST_F(MoneyFeedBackTest, AGrowthHeldDuringThePopInStillHidesASecondAfterIt) {
+  MoneyFeedBack* f = Make(2, true);
+  f->ShowFeedback(5.f);
+  Step(6);  // 0.1 s: still popping in
+  f->GrowFeedback(9.f);
+  Step(57);  // 1.05 s after the show, 0.95 s after the growth
+  EXPECT_TRUE(f->cashGainGOs[0]->activeSelf()) << "the hide of the show gave way";
+  Step(6);
+  EXPECT_FALSE(f->cashGainGOs[0]->activeSelf());
 }
 
 }  // namespace
