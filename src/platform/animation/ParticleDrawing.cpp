@@ -50,7 +50,7 @@ void DrawParticleEmitters(Scene& scene, RenderSystem& system, const CameraParams
     quad.corners[3] = p.position + r - u;
     quad.texture = s.texture;
     quad.color = p.color;
-    renderer.DrawWorldQuad(quad, true);
+    renderer.DrawWorldQuad(quad);
   }
 }
 

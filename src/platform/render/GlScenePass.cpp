@@ -125,6 +125,13 @@ void main() {
 }
 )";
 
+// The foreground where models hide it: one flat tint.
+const char* kSilhouetteFragment = R"(
+out vec4 fragColor;
+uniform vec4 u_color;
+void main() { fragColor = u_color; }
+)";
+
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec4 i_model0;
@@ -239,7 +246,8 @@ bool GlScenePass::Init(int shadowMapSize) {
   litProgram_ = gl::BuildProgram("lit", kLitVertex, kLitFragment);
   depthProgram_ = gl::BuildProgram("shadow depth", kDepthVertex, kDepthFragment);
   textProgram_ = gl::BuildProgram("world text", kTextVertex, std::string(gl::kDistanceFieldGlsl) + gl::kRadialFillGlsl + kTextFragmentMain);
-  if (!litProgram_ || !depthProgram_ || !textProgram_) return false;
+  silhouetteProgram_ = gl::BuildProgram("silhouette", kLitVertex, kSilhouetteFragment);
+  if (!litProgram_ || !depthProgram_ || !textProgram_ || !silhouetteProgram_) return false;
 
   shadowSize_ = std::max(256, shadowMapSize);
   glGenTextures(1, &shadowTexture_);
@@ -288,9 +296,9 @@ bool GlScenePass::Init(int shadowMapSize) {
 void GlScenePass::Shutdown() {
   for (uint32_t slot = 0; slot < meshes_.size(); ++slot) RemoveMesh(slot);
   meshes_.clear();
-  for (GLuint p : {litProgram_, depthProgram_, textProgram_})
+  for (GLuint p : {litProgram_, depthProgram_, textProgram_, silhouetteProgram_})
     if (p) glDeleteProgram(p);
-  litProgram_ = depthProgram_ = textProgram_ = 0;
+  litProgram_ = depthProgram_ = textProgram_ = silhouetteProgram_ = 0;
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -376,6 +384,7 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
   instances_.clear();
   casterBatches_.clear();
   opaqueBatches_.clear();
+  foregroundBatches_.clear();
   blendedBatches_.clear();
   glm::vec4 viewPlanes[6], lightPlanes[6];
   FrustumPlanes(viewProj, viewPlanes);
@@ -427,7 +436,7 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
       continue;
     }
     instances_.push_back(instanceOf(d));
-    AppendBatch(opaqueBatches_, d.meshSlot);
+    AppendBatch((d.flags & kDrawForeground) ? foregroundBatches_ : opaqueBatches_, d.meshSlot);
   }
   depth_.resize(draws.size());
   for (uint32_t i : blended_) depth_[i] = glm::dot(glm::vec3(draws[i].model[3]) - eye, forward);
@@ -507,11 +516,12 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glViewport(0, 0, target.width, target.height);
   const Color& bg = input.camera.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
   // The camera keeps +X on the right of the picture, which mirrors the view: front faces
   // wind clockwise on screen.
-  glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   const LightParams& l = input.light;
@@ -535,55 +545,102 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glUniform3fv(loc("u_orthoForward"), 1, glm::value_ptr(orthoForward));
   glUniform1f(loc("u_exposure"), l.exposure);
   glUniform1i(loc("u_shadowMap"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  DrawBatches(opaqueBatches_, stats);
 
-  if (!blendedBatches_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawBatches(blendedBatches_, stats);
-    glDepthMask(GL_TRUE);
-  }
-
-  // World text and quads: blended in order, never writing depth; batches without the
-  // depth test draw over the models.
-  const std::vector<WorldTextVertex>& text = *input.text;
-  if (!text.empty() && input.textBatches) {
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+  // World text and quads go up once; each world step draws its layer's batches.
+  const std::vector<WorldTextVertex>* text = input.text;
+  const bool haveWorldUi = text && !text->empty() && input.textBatches;
+  if (haveWorldUi) {
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-    const size_t bytes = text.size() * sizeof(WorldTextVertex);
+    const size_t bytes = text->size() * sizeof(WorldTextVertex);
     if (bytes > textCapacity_) {
       textCapacity_ = std::max(bytes, textCapacity_ * 2);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), text.data());
-    glUseProgram(textProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(textProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(glGetUniformLocation(textProgram_, "u_atlas"), 0);
-    glUniform1i(glGetUniformLocation(textProgram_, "u_image"), 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, input.atlasTexture);
-    glBindVertexArray(textVao_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), text->data());
+  }
+  auto drawWorldLayer = [&](WorldLayer layer) {
+    if (!haveWorldUi) return;
+    bool bound = false;
     for (const WorldBatch& b : *input.textBatches) {
-      if (b.depthTest)
-        glEnable(GL_DEPTH_TEST);
-      else
-        glDisable(GL_DEPTH_TEST);
+      if (b.layer != layer) continue;
+      if (!bound) {
+        glDisable(GL_CULL_FACE);
+        glUseProgram(textProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(textProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(glGetUniformLocation(textProgram_, "u_atlas"), 0);
+        glUniform1i(glGetUniformLocation(textProgram_, "u_image"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, input.atlasTexture);
+        glBindVertexArray(textVao_);
+        bound = true;
+      }
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : input.whiteTexture);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
       ++stats.drawCalls;
     }
+    if (bound) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindVertexArray(0);
+    }
+  };
+  auto drawModels = [&](const std::vector<Batch>& batches, uint32_t program) {
+    if (batches.empty()) return;
+    glEnable(GL_CULL_FACE);
+    glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    DrawBatches(batches, stats);
+  };
+
+  for (const SceneStepState& step : SceneSteps()) {
+    if (step.depthTest == DepthTest::Off) {
+      glDisable(GL_DEPTH_TEST);
+    } else {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(step.depthTest == DepthTest::Greater ? GL_GREATER : GL_LEQUAL);
+    }
+    glDepthMask(step.depthWrite ? GL_TRUE : GL_FALSE);
+    if (step.blend) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    if (step.eachPixelOnce) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+    switch (step.step) {
+      case SceneStep::OpaqueModels: drawModels(opaqueBatches_, litProgram_); break;
+      case SceneStep::BlendedModels: drawModels(blendedBatches_, litProgram_); break;
+      case SceneStep::FloorPictures: drawWorldLayer(WorldLayer::FloorPicture); break;
+      case SceneStep::FloorText: drawWorldLayer(WorldLayer::FloorText); break;
+      case SceneStep::Standing: drawWorldLayer(WorldLayer::Standing); break;
+      case SceneStep::ForegroundSilhouette:
+        if (!foregroundBatches_.empty()) {
+          glUseProgram(silhouetteProgram_);
+          glUniformMatrix4fv(glGetUniformLocation(silhouetteProgram_, "u_viewProj"), 1, GL_FALSE,
+                             glm::value_ptr(viewProj));
+          glUniform4f(glGetUniformLocation(silhouetteProgram_, "u_color"), 0.22f, 0.32f, 0.62f, 0.55f);
+          // Pulled towards the camera a little, so feet on the floor leave no rim.
+          glEnable(GL_POLYGON_OFFSET_FILL);
+          glPolygonOffset(-2.f, -8.f);
+          drawModels(foregroundBatches_, silhouetteProgram_);
+          glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        break;
+      case SceneStep::ForegroundModels: drawModels(foregroundBatches_, litProgram_); break;
+      case SceneStep::OverModels: drawWorldLayer(WorldLayer::OverModels); break;
+    }
   }
 
+  glDisable(GL_STENCIL_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -1,4 +1,5 @@
-// Internal to the render module: the 3D pass on OpenGL (shadow map, lit models, world text).
+// Internal to the render module: the 3D pass on OpenGL (shadow map, lit models, world text),
+// in the order of WorldDrawOrder.h.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/render/GlUtil.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/WorldDrawOrder.h"
 
 namespace eng {
 
@@ -40,7 +42,7 @@ struct WorldBatch {
   uint32_t texture = 0;
   uint32_t first = 0;
   uint32_t count = 0;
-  bool depthTest = true;
+  WorldLayer layer = WorldLayer::Standing;
 };
 
 struct SceneInput {
@@ -48,7 +50,7 @@ struct SceneInput {
   LightParams light;
   const std::vector<SceneDraw>* draws = nullptr;
   const std::vector<WorldTextVertex>* text = nullptr;
-  const std::vector<WorldBatch>* textBatches = nullptr;  // in drawing order
+  const std::vector<WorldBatch>* textBatches = nullptr;  // in drawing order, grouped by layer
   uint32_t atlasTexture = 0;
   uint32_t whiteTexture = 0;  // bound for batches without a texture
 };
@@ -93,7 +95,7 @@ class GlScenePass {
   void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
 
   std::vector<GpuMesh> meshes_;
-  uint32_t litProgram_ = 0, depthProgram_ = 0, textProgram_ = 0;
+  uint32_t litProgram_ = 0, depthProgram_ = 0, textProgram_ = 0, silhouetteProgram_ = 0;
   uint32_t shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   uint32_t instanceBuffer_ = 0;
@@ -106,7 +108,7 @@ class GlScenePass {
   std::vector<uint32_t> order_;
   std::vector<uint32_t> blended_;
   std::vector<float> depth_;
-  std::vector<Batch> casterBatches_, opaqueBatches_, blendedBatches_;
+  std::vector<Batch> casterBatches_, opaqueBatches_, foregroundBatches_, blendedBatches_;
 };
 
 }  // namespace eng

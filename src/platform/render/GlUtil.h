@@ -22,8 +22,8 @@ extern const char* const kRadialFillGlsl;
 // Compiles and links; returns 0 and logs the compiler's message (with name) on failure.
 uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, std::string_view fragmentSource);
 
-// A colour texture with a framebuffer, optionally with depth and a multisampled twin that
-// is resolved into the texture.
+// A colour texture with a framebuffer, optionally with depth and stencil and a multisampled
+// twin that is resolved into the texture.
 struct ColorTarget {
   uint32_t framebuffer = 0;
   uint32_t texture = 0;

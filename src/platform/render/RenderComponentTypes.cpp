@@ -3,6 +3,7 @@
 
 #include "platform/Registry.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/ForegroundGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -26,6 +27,7 @@ void RegisterRenderTypes(Registry& r) {
       .Field("receiveShadows", &MeshRenderer::receiveShadows)
       .Field("unlit", &MeshRenderer::unlit)
       .Op("SetColor", &MeshRenderer::SetColor);
+  r.Component<ForegroundGroup>("ForegroundGroup");
   r.Component<Camera>("Camera")
       .Field("orthographic", &Camera::orthographic)
       .Field("fieldOfView", &Camera::fieldOfView)

@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 #include "platform/render/CameraComponent.h"
+#include "platform/render/ForegroundGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/UiPainter.h"
@@ -150,6 +151,7 @@ void RenderSystem::SubmitRenderers(Scene& scene) {
     item.color = r->color;
     item.flags = (r->castShadows ? kDrawCastShadow : 0u) | (r->receiveShadows ? kDrawReceiveShadow : 0u) |
                  (r->unlit ? kDrawUnlit : 0u);
+    if (ForegroundGroup::Contains(r->transform())) item.flags |= kDrawForeground;
     renderer_.Submit(item);
     ++stats_.meshRenderers;
   }

@@ -42,6 +42,8 @@ enum DrawFlags : uint32_t {
   kDrawCastShadow = 1u << 0,
   kDrawReceiveShadow = 1u << 1,
   kDrawUnlit = 1u << 2,  // flat colour, no light, no shadow
+  // Drawn after the world UI (see WorldDrawOrder.h), with a silhouette where models hide it.
+  kDrawForeground = 1u << 3,
   kDrawDefault = kDrawCastShadow | kDrawReceiveShadow,
 };
 

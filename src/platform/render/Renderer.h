@@ -17,6 +17,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/WorldDrawOrder.h"
 
 namespace eng {
 
@@ -36,7 +37,8 @@ struct WorldTextPlacement {
   glm::vec3 position{0.f};
   bool billboard = true;
   glm::quat rotation{1.f, 0.f, 0.f, 0.f};
-  bool depthTest = true;  // false: always drawn over the models
+  // Floor text reads over floor pictures; OverModels draws over every model.
+  WorldLayer layer = WorldLayer::Standing;
   // The box the text is aligned in, in world units in the label's plane relative to
   // position (x right, y up); a zero box aligns the text around position.
   ScreenRect box;
@@ -112,9 +114,9 @@ class Renderer {
   // RenderFrame clears it.
   void SetScreenClip(const ScreenRect& rect);
   void ClearScreenClip();
-  // A quad in the world (world-space UI), blended after the models in submission order
-  // with the world text; without the depth test it is drawn over the models.
-  void DrawWorldQuad(const SpriteQuad& quad, bool depthTest = true);
+  // A quad in the world (world-space UI), blended after the models in its layer's step
+  // (WorldDrawOrder.h), in submission order with the world text of that layer.
+  void DrawWorldQuad(const SpriteQuad& quad, WorldLayer layer = WorldLayer::Standing);
 
   // Renders the submitted frame into the final picture. The camera's pixel size is
   // replaced by the 3D pass's size.

@@ -116,7 +116,7 @@ void Renderer::DrawWorldText(std::string_view utf8, const WorldTextPlacement& pl
   if (!s.gpu || utf8.empty() || style.size <= 0.f) return;
   State::WorldItem& label = s.worldItems.emplace_back();
   label.text = true;
-  label.depthTest = placement.depthTest;
+  label.layer = placement.layer;
   label.firstGlyph = s.worldGlyphs.size();
   LayoutText(s.fonts, utf8, style, placement.box, s.worldGlyphs);
   label.glyphCount = s.worldGlyphs.size() - label.firstGlyph;
@@ -126,14 +126,14 @@ void Renderer::DrawWorldText(std::string_view utf8, const WorldTextPlacement& pl
   label.outlineField = OutlineFieldWidth(style);
 }
 
-void Renderer::DrawWorldQuad(const SpriteQuad& quad, bool depthTest) {
+void Renderer::DrawWorldQuad(const SpriteQuad& quad, WorldLayer layer) {
   State& s = *state_;
   if (!s.gpu || quad.color.a <= 0.f) return;
   uint32_t texture = s.whiteTexture;
   if (quad.texture.IsValid() && !(texture = s.GlTexture(quad.texture))) return;
   State::WorldItem& item = s.worldItems.emplace_back();
   item.text = false;
-  item.depthTest = depthTest;
+  item.layer = layer;
   item.quad = quad;
   item.glTexture = texture;
 }
@@ -208,13 +208,13 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
 
   if (s.gpu) {
     // World labels (glyphs laid out at submission, placed now that the camera is known)
-    // and world quads, in submission order: the depth-tested ones first, then the ones
-    // drawn over everything.
+    // and world quads, grouped by layer in drawing order, in submission order within one.
     s.worldVertices.clear();
     s.worldBatches.clear();
-    for (int pass = 0; pass < 2; ++pass) {
+    for (const WorldLayer layer :
+         {WorldLayer::FloorPicture, WorldLayer::FloorText, WorldLayer::Standing, WorldLayer::OverModels}) {
       for (const State::WorldItem& item : s.worldItems) {
-        if (item.depthTest != (pass == 0)) continue;
+        if (item.layer != layer) continue;
         const auto first = static_cast<uint32_t>(s.worldVertices.size());
         if (item.text) {
           const glm::quat r = item.placement.billboard ? camera.rotation : item.placement.rotation;
@@ -241,11 +241,11 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
         if (count == 0) continue;
         const uint32_t texture = item.text ? 0u : item.glTexture;
         WorldBatch* last = s.worldBatches.empty() ? nullptr : &s.worldBatches.back();
-        if (last && last->depthTest == item.depthTest && (texture == 0 || last->texture == 0 || last->texture == texture)) {
+        if (last && last->layer == item.layer && (texture == 0 || last->texture == 0 || last->texture == texture)) {
           if (texture) last->texture = texture;
           last->count += count;
         } else {
-          s.worldBatches.push_back({texture, first, count, item.depthTest});
+          s.worldBatches.push_back({texture, first, count, item.layer});
         }
       }
     }

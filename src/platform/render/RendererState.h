@@ -43,7 +43,7 @@ struct Renderer::State {
   // A world label (glyphs laid out at submission) or a world quad, in submission order.
   struct WorldItem {
     bool text = true;
-    bool depthTest = true;
+    WorldLayer layer = WorldLayer::Standing;
     size_t firstGlyph = 0, glyphCount = 0;
     WorldTextPlacement placement;
     Color color{1.f}, outlineColor{0.f};

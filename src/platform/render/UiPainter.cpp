@@ -9,6 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/WorldDrawOrder.h"
+#include "platform/ui/Canvas.h"
 
 namespace eng {
 namespace {
@@ -24,6 +26,12 @@ QuadFill FillOf(FillMethod m) {
 }
 
 glm::vec3 Map(const glm::mat4& m, float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); }
+
+// The world layer of a world canvas's graphic: flat canvases are floor decals.
+WorldLayer LayerOf(const UiDrawItem& item, bool isText) {
+  const Canvas* root = item.canvas ? item.canvas->rootCanvas() : nullptr;
+  return WorldCanvasLayer(item.matrix, root && root->faceCamera, isText);
+}
 
 }  // namespace
 
@@ -48,7 +56,7 @@ void UiPainter::Draw(const std::vector<UiDrawItem>& items, Renderer& renderer, S
 
 void UiPainter::Submit(const UiDrawItem& item, const SpriteQuad& quad, Renderer& renderer) {
   if (item.worldSpace)
-    renderer.DrawWorldQuad(quad, true);
+    renderer.DrawWorldQuad(quad, LayerOf(item, false));
   else
     renderer.DrawScreenQuad(quad);
 }
@@ -120,6 +128,7 @@ void UiPainter::DrawLabel(const UiDrawItem& item, Renderer& renderer) {
   WorldTextPlacement placement;
   placement.position = glm::vec3(item.matrix[3]);
   placement.billboard = false;
+  placement.layer = LayerOf(item, true);
   placement.rotation = LookRotation(glm::normalize(forward), up / sy);
   placement.box = ScreenRect{item.localRect.x * sx, item.localRect.y * sy, item.localRect.width * sx,
                              item.localRect.height * sy};

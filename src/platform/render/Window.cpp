@@ -22,7 +22,9 @@ struct Window::State {
   bool sdlVideo = false;
   bool vsyncActive = false;  // the driver accepted a swap interval of 1
   int offscreenWidth = 0, offscreenHeight = 0;
-  int windowedWidth = 0, windowedHeight = 0;  // the size to return to from fullscreen
+  int windowedWidth = 0, windowedHeight = 0;  // the size and place to return to from fullscreen
+  int windowedX = 0, windowedY = 0;
+  int frameLeft = 0, frameTop = 0;  // the window manager's frame around the windowed window
   FramePacer pacer;
 };
 
@@ -135,12 +137,28 @@ void Window::SetFullscreen(bool fullscreen) {
   if (!s.window || fullscreen == IsFullscreen()) return;
   if (fullscreen) {
     SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+    SDL_GetWindowPosition(s.window, &s.windowedX, &s.windowedY);
+    s.frameLeft = s.frameTop = 0;
+    if (SDL_GetWindowBordersSize(s.window, &s.frameTop, &s.frameLeft, nullptr, nullptr) != 0) s.frameLeft = s.frameTop = 0;
+    // Without a window manager nobody acts on the fullscreen request, yet SDL takes the
+    // window to be display-sized from then on. Covering the display first makes that
+    // true; a window manager then makes the covering window fullscreen as usual.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(s.window, 0);
-    // Without a window manager the X server never saw the fullscreen size, but SDL keeps
-    // it: ask for the windowed size again so SDL and the screen agree.
-    if (s.windowedWidth > 0 && s.windowedHeight > 0) SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+    // Likewise back: ask for the windowed size and place again so SDL and the screen agree.
+    // Right after fullscreen SDL places the frame, not the window inside it, at the place
+    // asked for, so the frame's size comes off (or the window creeps down on every switch).
+    if (s.windowedWidth > 0 && s.windowedHeight > 0) {
+      SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
+      SDL_SetWindowPosition(s.window, s.windowedX - s.frameLeft, s.windowedY - s.frameTop);
+    }
   }
 }
 
