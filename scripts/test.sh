@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the CI preset (warnings as errors) and runs every test.
+# Installs what is missing, builds the CI preset (warnings as errors), runs every test, then
+# fuzzes the data readers briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"
 ctest --preset ci
+# A short fuzzing run of the data readers (skipped without clang).
+scripts/fuzz.sh 45
