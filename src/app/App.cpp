@@ -38,24 +38,8 @@ namespace {
 std::atomic<bool> g_quit{false};
 void OnSignal(int) { g_quit = true; }
 
-struct FrameTimes {
-  std::vector<float> us;
-  void Add(double microseconds) { us.push_back(static_cast<float>(microseconds)); }
-  eng::Json Summary() const {
-    eng::Json j = {{"mean", 0.0}, {"p50", 0.0}, {"p99", 0.0}, {"max", 0.0}};
-    if (us.empty()) return j;
-    std::vector<float> s = us;
-    std::sort(s.begin(), s.end());
-    double sum = 0;
-    for (float v : s) sum += v;
-    auto pct = [&](double p) { return static_cast<double>(s[std::min(s.size() - 1, static_cast<size_t>(p * (s.size() - 1) + 0.5))]); };
-    j["mean"] = sum / static_cast<double>(s.size());
-    j["p50"] = pct(0.50);
-    j["p99"] = pct(0.99);
-    j["max"] = static_cast<double>(s.back());
-    return j;
-  }
-};
+// Frame times in fixed memory, however long the run.
+using FrameTimes = eng::FrameTimeStats;
 
 bool WriteStats(const std::string& target, const eng::Json& stats) {
   const std::string text = stats.dump(2) + "\n";
@@ -203,7 +187,6 @@ int RunApp(const CommandLine& options) {
   systems.Add(&console);
 
   FrameTimes times;
-  if (options.frames > 0) times.us.reserve(static_cast<size_t>(options.frames));
   long long frames = 0;
   // Only a window on a display runs on the wall clock; offscreen frames use the fixed
   // --dt like headless ones, so a screenshot after N frames shows N frames of play.

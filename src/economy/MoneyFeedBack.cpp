@@ -8,6 +8,7 @@ void MoneyFeedBack::Describe(eng::TypeBuilder<MoneyFeedBack>& t) {
   t.Field("cashGain", &MoneyFeedBack::cashGain)
       .Field("coinFX", &MoneyFeedBack::coinFX)
       .Field("poolCount", &MoneyFeedBack::poolCount)
+      .Range(1, 1000)
       .Field("worldSpace", &MoneyFeedBack::worldSpace)
       .Op("ShowFeedback", &MoneyFeedBack::ShowFeedback)
       .Op("GrowFeedback", &MoneyFeedBack::GrowFeedback);

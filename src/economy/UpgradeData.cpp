@@ -1,6 +1,8 @@
 // One upgrade track: stored level, price and value curves, shop description.
 #include "economy/UpgradeData.h"
 
+#include <algorithm>
+
 #include "core/FloatText.h"
 #include "economy/MoneyManager.h"
 #include "platform/Prefs.h"
@@ -11,15 +13,23 @@ void UpgradeData::Describe(eng::TypeBuilder<UpgradeData>& t) {
       .Field("upgrade_icon", &UpgradeData::upgrade_icon)
       .Field("upgradeValue", &UpgradeData::upgradeValue)
       .Field("basePrice", &UpgradeData::basePrice)
+      .Range(0, kPriceLimit)
       .Field("pricePerLevel", &UpgradeData::pricePerLevel)
+      .Range(0, kPriceLimit)
       .Field("priceAddPerLevelExpo", &UpgradeData::priceAddPerLevelExpo)
+      .Range(0, kPriceLimit)
       .Field("baseUpgradeValue", &UpgradeData::baseUpgradeValue)
+      .Range(-1e6, 1e6)
       .Field("upgradeValuePerLevelAdd", &UpgradeData::upgradeValuePerLevelAdd)
+      .Range(-1e6, 1e6)
       .Field("suffixForValue", &UpgradeData::suffixForValue)
       .Field("maxLevel", &UpgradeData::maxLevel)
+      .Range(0, kLevelLimit)
       .Field("currentValue", &UpgradeData::currentValue)
       .Field("currentLevel", &UpgradeData::currentLevel)
+      .Range(0, kLevelLimit)
       .Field("currentPrice", &UpgradeData::currentPrice)
+      .Range(0, kPriceLimit)
       .Op("Init", &UpgradeData::Init)
       .Op("CalculateCurrentPrice", &UpgradeData::CalculateCurrentPrice)
       .Op("CalculateCurrentValue", &UpgradeData::CalculateCurrentValue)
@@ -31,14 +41,18 @@ float UpgradeData::ValueAt(int level) const {
 }
 
 void UpgradeData::Init() {
-  currentLevel = eng::Prefs::Main().GetInt(PrefKey(), 0);
+  // A stored level outside 0..kLevelLimit (an edited or foreign file) counts as the nearest end,
+  // so that no price or value worked from it overflows.
+  currentLevel = std::clamp(eng::Prefs::Main().GetInt(PrefKey(), 0), 0, kLevelLimit);
   CalculateCurrentPrice();
   CalculateCurrentValue();
 }
 
 void UpgradeData::CalculateCurrentPrice() {
-  const float level = static_cast<float>(currentLevel);
-  const int price = static_cast<int>(basePrice + priceAddPerLevelExpo * level * level);
+  const double level = static_cast<double>(currentLevel);
+  // Worked in doubles and capped, so that no level or price converts out of range.
+  const double raw = static_cast<double>(basePrice) + static_cast<double>(priceAddPerLevelExpo) * level * level;
+  const int price = static_cast<int>(std::clamp(raw, 0.0, static_cast<double>(kPriceLimit)));
   currentPrice = price >= 1000 ? MoneyManager::RoundToHundred(static_cast<float>(price)) : static_cast<float>(price);
 }
 

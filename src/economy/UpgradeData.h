@@ -12,6 +12,9 @@
 class UpgradeData : public eng::DataAsset {
  public:
   static void Describe(eng::TypeBuilder<UpgradeData>& t);
+  // Bounds of authored prices and levels (prices are whole numbers of money in an int).
+  static constexpr float kPriceLimit = 1e9f;
+  static constexpr int kLevelLimit = 10000;
 
   std::string upgrade_pref_name;
   std::string upgrade_title;

@@ -59,26 +59,27 @@ struct Codec<bool> {
   static void Remap(bool&, const RemapTable&) {}
 };
 
+namespace detail {
+// A JSON number as an integer of the range [lo, hi]: integers and whole floats inside it;
+// false for anything else (fractions, values outside it, non-numbers).
+bool JsonToInteger(const Json& j, long long lo, unsigned long long hi, long long& out);
+// A JSON number as a finite float; false when it is not a number or lies outside float range.
+bool JsonToFloat(const Json& j, float& out);
+// The integers and floats that make the numbers of a range message ("-5", "1.5").
+std::string NumberText(double v);
+}  // namespace detail
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Expected() { return "an integer"; }
   static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
-    if (j.is_number_integer()) {
-      const long long v = j.get<long long>();
-      if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
-        ctx.Fail(path, "integer out of range");
-      out = static_cast<T>(v);
-      return;
-    }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (d == std::floor(d) && std::abs(d) < 1e15) {
-        out = static_cast<T>(d);
-        return;
-      }
-    }
-    ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
+    if (!j.is_number()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
+    long long v = 0;
+    if (!detail::JsonToInteger(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                               static_cast<unsigned long long>(std::numeric_limits<T>::max()), v))
+      ctx.Fail(path, "expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
+    out = static_cast<T>(v);
   }
   static void Remap(T&, const RemapTable&) {}
 };
@@ -88,7 +89,11 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string Expected() { return "a number"; }
   static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
     if (!j.is_number()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
-    out = static_cast<T>(j.get<double>());
+    if constexpr (std::is_same_v<T, float>) {
+      if (!detail::JsonToFloat(j, out)) ctx.Fail(path, "expected a finite number within float range, got " + j.dump());
+    } else {
+      out = static_cast<T>(j.get<double>());  // the parser accepts finite numbers only
+    }
   }
   static void Remap(T&, const RemapTable&) {}
 };
@@ -119,9 +124,16 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
       ctx.Fail(path, "expected " + Expected() + ", got \"" + j.get<std::string>() + "\"");
     }
-    if (j.is_number_integer()) {
-      out = static_cast<E>(j.get<long long>());
-      return;
+    if (j.is_number()) {
+      // A number must be the value of one of the names.
+      long long v = 0;
+      if (detail::JsonToInteger(j, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), v))
+        for (const auto& [name, value] : EnumInfo<E>::Values())
+          if (static_cast<long long>(value) == v) {
+            out = value;
+            return;
+          }
+      ctx.Fail(path, "expected " + Expected() + " or the number of one of them, got " + j.dump());
     }
     ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
   }
@@ -134,7 +146,8 @@ void ReadFloats(const Json& j, float* out, LoadContext& ctx, const std::string& 
   if (!j.is_array() || j.size() != N) ctx.Fail(path, std::string("expected ") + expected + ", got " + JsonKindName(j));
   for (int i = 0; i < N; ++i) {
     if (!j[i].is_number()) ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKindName(j[i]));
-    out[i] = j[i].get<float>();
+    if (!JsonToFloat(j[i], out[i]))
+      ctx.Fail(path + "/" + std::to_string(i), "expected a finite number within float range, got " + j[i].dump());
   }
 }
 bool ParseHexColor(const std::string& s, glm::vec4& out);
@@ -178,14 +191,19 @@ struct Codec<glm::quat> {
       glm::vec4 v(0, 0, 0, 1);
       const char* keys[] = {"x", "y", "z", "w"};
       for (int i = 0; i < 4; ++i) {
-        if (!j.contains(keys[i]) || !j[keys[i]].is_number()) ctx.Fail(path, "expected a quaternion with x, y, z, w");
-        v[i] = j[keys[i]].get<float>();
+        if (!j.contains(keys[i]) || !j[keys[i]].is_number() || !detail::JsonToFloat(j[keys[i]], v[i]))
+          ctx.Fail(path, "expected a quaternion with finite x, y, z, w");
       }
-      out = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
+      const glm::quat q(v.w, v.x, v.y, v.z);
+      const float len = glm::length(q);
+      if (!std::isfinite(len) || len < 1e-6f) ctx.Fail(path, "expected a quaternion of non-zero length");
+      out = q / len;
       return;
     }
     glm::vec3 e;
     detail::ReadFloats<3>(j, &e.x, ctx, path, "euler angles [x, y, z] in degrees");
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(e[i]) > 1e6f) ctx.Fail(path + "/" + std::to_string(i), "expected an angle from -1000000 to 1000000 degrees");
     out = QuatFromEuler(e);
   }
   static void Remap(glm::quat&, const RemapTable&) {}

@@ -25,7 +25,7 @@ struct ParsedFile {
 
 // Loads several files as one batch: every asset of the batch exists before any field is
 // read, so assets may refer to each other across files.
-void LoadBatch(std::vector<ParsedFile>& files) {
+void LoadBatchOf(std::vector<ParsedFile>& files, std::string& current) {
   struct Made {
     DataAsset* asset;
     const TypeInfo* type;
@@ -37,6 +37,7 @@ void LoadBatch(std::vector<ParsedFile>& files) {
   std::vector<std::unique_ptr<DataAsset>> created;
   std::map<std::string, bool> namesInBatch;
   for (ParsedFile& pf : files) {
+    current = pf.file;
     LoadContext ctx(pf.file);
     const Json& j = pf.json;
     if (!j.is_object() || !j.contains("assets") || !j["assets"].is_array())
@@ -73,6 +74,7 @@ void LoadBatch(std::vector<ParsedFile>& files) {
   for (auto& c : created) State().byName[c->GetName()] = c.get();
   try {
     for (const Made& m : made) {
+      current = *m.file;
       LoadContext ctx(*m.file);
       const char* typeKey = m.json->contains("$type") ? "$type" : "type";
       const char* nameKey = m.json->contains("$name") ? "$name" : "name";
@@ -85,6 +87,15 @@ void LoadBatch(std::vector<ParsedFile>& files) {
   }
   for (auto& c : created) State().all.push_back(std::move(c));
   for (const Made& m : made) m.asset->OnEnable();
+}
+
+void LoadBatch(std::vector<ParsedFile>& files) {
+  std::string current;
+  try {
+    LoadBatchOf(files, current);
+  } catch (const Json::exception& e) {
+    throw DataError(current, "", std::string("unreadable value: ") + e.what());
+  }
 }
 }  // namespace
 

@@ -1,10 +1,16 @@
 // Data-file reading and the builder of object nodes shared by scenes and templates.
 #include "platform/DataFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -13,24 +19,90 @@
 namespace eng {
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path, "", "cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // Non-blocking, so that a FIFO or a device named by mistake is reported instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw DataError(path, "", std::string("cannot open the file (") + std::strerror(errno) + ")");
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw DataError(path, "", "not a regular file");
+  }
+  if (st.st_size > static_cast<off_t>(kMaxDataFileBytes)) {
+    ::close(fd);
+    throw DataError(path, "", "the file is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MB");
+  }
+  std::string text;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      throw DataError(path, "", "cannot read the file (" + why + ")");
+    }
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > kMaxDataFileBytes) {
+      ::close(fd);
+      throw DataError(path, "", "the file is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MB");
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
+namespace {
+int LineAt(const std::string& text, size_t offset) {
+  int line = 1;
+  const size_t end = std::min(offset, text.size());
+  for (size_t i = 0; i < end; ++i)
+    if (text[i] == '\n') ++line;
+  return line;
+}
+
+// The offset of the first bracket that opens nesting deeper than `limit` (strings and
+// comments skipped), or npos. Readers of the parsed value recurse, so depth is bounded first.
+size_t TooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      if (end == std::string::npos) return std::string::npos;  // the parser reports it
+      i = end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+}  // namespace
+
 Json ParseJsonText(const std::string& text, const std::string& file) {
+  if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos)
+    throw DataError(file, "", "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels", LineAt(text, at));
   try {
     return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const Json::parse_error& e) {
-    int line = 1;
-    const size_t end = std::min(static_cast<size_t>(e.byte), text.size());
-    for (size_t i = 0; i + 1 < end; ++i)
-      if (text[i] == '\n') ++line;
+    // e.byte is one past the offending character.
+    const int line = LineAt(text, e.byte > 0 ? static_cast<size_t>(e.byte) - 1 : 0);
     std::string what = e.what();
     const size_t colon = what.find("syntax error");
     throw DataError(file, "", "JSON " + (colon == std::string::npos ? what : what.substr(colon)), line);
+  } catch (const Json::exception& e) {
+    // Numbers too large for a double (1e999) and the like.
+    std::string what = e.what();
+    const size_t close = what.find("] ");
+    throw DataError(file, "", "JSON " + (close == std::string::npos ? what : what.substr(close + 2)));
   }
 }
 
@@ -48,6 +120,31 @@ namespace {
 const char* kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                            "template", "components", "children"};
 
+// Objects may not be placed further than this from the origin, nor scaled beyond kScaleLimit:
+// the physics and navigation builds work in floats and need finite, modest numbers.
+constexpr float kWorldLimit = 100000.f;
+constexpr float kScaleLimit = 10000.f;
+
+// Nesting of object nodes being built, children and templates inside templates alike.
+int g_buildDepth = 0;
+struct BuildDepth {
+  BuildDepth(LoadContext& ctx, const std::string& path) {
+    if (g_buildDepth >= kMaxObjectDepth)
+      ctx.Fail(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                         " (children, or templates inside templates)");
+    ++g_buildDepth;
+  }
+  ~BuildDepth() { --g_buildDepth; }
+  BuildDepth(const BuildDepth&) = delete;
+  BuildDepth& operator=(const BuildDepth&) = delete;
+};
+
+bool Within(const glm::vec3& v, float limit) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(v[i]) || std::abs(v[i]) > limit) return false;
+  return true;
+}
+
 Component* FindExactComponent(GameObject& o, const TypeInfo& type) {
   for (const auto& c : o.components())
     if (Registry::Get().Of(*c) == &type) return c.get();
@@ -58,6 +155,7 @@ Component* FindExactComponent(GameObject& o, const TypeInfo& type) {
 GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, LoadContext& ctx,
                             const std::string& path) {
   if (!node.is_object()) ctx.Fail(path, "expected an object node, got " + JsonKindName(node));
+  const BuildDepth depth(ctx, path);
   for (auto it = node.begin(); it != node.end(); ++it)
     if (std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const char* k) { return it.key() == k; }) ==
         std::end(kNodeKeys))
@@ -114,15 +212,26 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
   }
   if (node.contains("scale")) {
     glm::vec3 s;
-    if (node["scale"].is_number())
-      s = glm::vec3(node["scale"].get<float>());
-    else
+    if (node["scale"].is_number()) {
+      float k = 1.f;
+      Codec<float>::Read(node["scale"], k, ctx, path + "/scale");
+      s = glm::vec3(k);
+    } else {
       Codec<glm::vec3>::Read(node["scale"], s, ctx, path + "/scale");
+    }
     t.SetLocalScale(s);
   }
+  if (!Within(t.position(), kWorldLimit))
+    ctx.Fail(path + "/position", "places the object further than " + detail::NumberText(kWorldLimit) +
+                                     " from the origin");
+  if (!Within(t.lossyScale(), kScaleLimit))
+    ctx.Fail(path + "/scale", "scales the object beyond " + detail::NumberText(kScaleLimit));
   if (node.contains("components")) {
     const Json& comps = node["components"];
     if (!comps.is_array()) ctx.Fail(path + "/components", "expected an array, got " + JsonKindName(comps));
+    // A template's component takes one set of values: reading a second would refill lists
+    // whose elements earlier references still wait to resolve into.
+    std::set<const TypeInfo*> overridden;
     for (size_t i = 0; i < comps.size(); ++i) {
       const std::string cp = path + "/components/" + std::to_string(i);
       const Json& cj = comps[i];
@@ -135,6 +244,8 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
       const TypeInfo* type = Registry::Get().Find(tname);
       if (!type || type->kind != TypeInfo::Kind::Component) ctx.Fail(cp + "/" + typeKey, "unknown component type \"" + tname + "\"");
       Component* c = fromTemplate ? FindExactComponent(*o, *type) : nullptr;
+      if (fromTemplate && !overridden.insert(type).second)
+        ctx.Fail(cp + "/" + typeKey, "component type \"" + tname + "\" is listed twice for this template instance");
       if (!c) {
         if (!type->createObject) ctx.Fail(cp + "/" + typeKey, "component type \"" + tname + "\" cannot be created from data");
         std::unique_ptr<Object> made = type->createObject();

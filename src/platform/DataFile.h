@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/DataError.h"
 #include "platform/TypeInfo.h"
 
 namespace eng {
@@ -14,10 +16,28 @@ class LoadContext;
 class Scene;
 class Transform;
 
-// Reads a whole file; throws DataError when it cannot be read.
+// Limits of what one data file may hold; past them the file is a DataError.
+inline constexpr size_t kMaxDataFileBytes = size_t{64} << 20;
+inline constexpr int kMaxJsonDepth = 256;     // nested arrays and objects
+inline constexpr int kMaxObjectDepth = 100;   // nested children and templates inside templates
+
+// Reads a whole regular file of at most kMaxDataFileBytes without blocking on pipes or
+// devices; throws DataError when it cannot be read.
 std::string ReadTextFile(const std::string& path);
-// Parses JSON allowing comments; throws DataError with the line of a syntax error.
+// Parses JSON allowing comments; throws DataError with the line of a syntax error, for
+// numbers out of range, and for nesting deeper than kMaxJsonDepth.
 Json ParseJsonText(const std::string& text, const std::string& file);
+
+// Runs `read` (a reader of `file`'s parsed JSON), turning an error of the JSON library that
+// escapes it into a DataError naming the file.
+template <class F>
+decltype(auto) ReadingFile(const std::string& file, F&& read) {
+  try {
+    return std::forward<F>(read)();
+  } catch (const Json::exception& e) {
+    throw DataError(file, "", std::string("unreadable value: ") + e.what());
+  }
+}
 // The *.json files of a folder, sorted by name (missing folder: empty list).
 std::vector<std::string> ListJsonFiles(const std::string& folder);
 

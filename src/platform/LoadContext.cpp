@@ -8,6 +8,10 @@
 
 namespace eng {
 
+void DataCheck::Fail(const std::string& field, const std::string& what) const {
+  ctx_.Fail(field.empty() ? path_ : path_ + "/" + field, what);
+}
+
 void LoadContext::RunDeferred() {
   for (size_t i = 0; i < deferred_.size(); ++i) {
     Deferred d = deferred_[i];  // copy: the list may grow while it runs

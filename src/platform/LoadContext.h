@@ -14,6 +14,20 @@ class GameObject;
 class Scene;
 class Component;
 class TypeInfo;
+class LoadContext;
+
+// What a type's validation hook reports a value that makes no sense with: a data error at
+// the field's JSON path.
+class DataCheck {
+ public:
+  DataCheck(const LoadContext& ctx, const std::string& path) : ctx_(ctx), path_(path) {}
+  [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
+  const std::string& path() const { return path_; }
+
+ private:
+  const LoadContext& ctx_;
+  const std::string& path_;
+};
 
 class LoadContext {
  public:

@@ -28,14 +28,26 @@ using nlohmann::json;
 // infinities or NaN; those are written as the strings "inf", "-inf" and "nan".
 constexpr int kFormatVersion = 1;
 
-enum class ReadResult { Ok, Missing, Unreadable };
+enum class ReadResult { Ok, Missing, Unreadable, NotAFile, TooLarge };
 
+// Opens without blocking (a FIFO at the path must not stall the start) and reads only a regular
+// file of at most Prefs::kMaxFileBytes.
 ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
     why = std::strerror(errno);
     return ReadResult::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+    ::close(fd);
+    return ReadResult::NotAFile;
+  }
+  if (st.st_size > static_cast<off_t>(Prefs::kMaxFileBytes)) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   char buf[4096];
   for (;;) {
@@ -48,6 +60,10 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
       return ReadResult::Unreadable;
     }
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > Prefs::kMaxFileBytes) {  // grew while being read
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
   }
   ::close(fd);
   return ReadResult::Ok;
@@ -176,6 +192,16 @@ bool Prefs::OpenFile(const std::string& path) {
   std::string why;
   ReadResult read = ReadWholeFile(path, text, why);
   if (read == ReadResult::Missing) return true;
+  if (read == ReadResult::NotAFile) {
+    // Not ours to rename or replace: play on without a file.
+    Log::Error("Preferences path " + path + " is " + why + "; left alone, preferences are kept in memory only");
+    path_.clear();
+    return false;
+  }
+  if (read == ReadResult::TooLarge) {
+    MoveAside("is larger than " + std::to_string(kMaxFileBytes >> 10) + " KB");
+    return false;
+  }
   if (read == ReadResult::Unreadable) {
     MoveAside("cannot be read (" + why + ")");
     return false;
@@ -251,7 +277,15 @@ void Prefs::Set(const std::string& key, Value value) {
 
 void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
 void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
-void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  if (value.size() > kMaxStringBytes) {
+    Log::Error("Preference \"" + key + "\" not set: a string longer than " + std::to_string(kMaxStringBytes >> 10) +
+               " KB");
+    return;
+  }
+  Set(key, value);
+}
+
 
 void Prefs::DeleteKey(const std::string& key) {
   if (values_.erase(key) != 0) dirty_ = true;

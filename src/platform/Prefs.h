@@ -23,7 +23,9 @@ class Prefs {
   // Loads the store from path and remembers it as the file that Save writes. A missing file gives an
   // empty store and is not an error. A file that cannot be read or has the wrong shape is renamed to
   // "<path>.corrupt-<YYYYMMDD-HHMMSS>" (with "-N" added if taken), logged as an error, and the store
-  // starts empty. Returns false only in that last case. Discards the current contents unsaved.
+  // starts empty; so is a file larger than kMaxFileBytes. A path that is not a regular file (a
+  // folder, a FIFO) is left alone: the store stays in memory and says so once in the log. Returns
+  // false in these cases. The path is opened without blocking. Discards the current contents unsaved.
   bool OpenFile(const std::string& path);
   // Empties the store and detaches it from any file: Save never touches the disk afterwards.
   void OpenInMemory();
@@ -57,6 +59,11 @@ class Prefs {
   void FlushNow();
 
   static constexpr double kThrottleSeconds = 0.25;
+  // The largest file OpenFile reads, and the longest string SetString stores (a longer one is
+  // refused and logged), so that a save stays cheap.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+  static constexpr size_t kMaxStringBytes = size_t{64} << 10;
+
 
  private:
   using Value = std::variant<int, float, std::string>;

@@ -1,7 +1,10 @@
 // The type registry and the generic readers of fields, records and authored events.
 #include "platform/Registry.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace eng {
 
@@ -51,6 +54,46 @@ std::string JsonKindName(const Json& j) {
 }
 
 namespace detail {
+bool JsonToInteger(const Json& j, long long lo, unsigned long long hi, long long& out) {
+  const unsigned long long top = std::min<unsigned long long>(hi, std::numeric_limits<long long>::max());
+  if (j.is_number_unsigned()) {
+    const unsigned long long u = j.get<unsigned long long>();
+    if (u > top || (lo > 0 && u < static_cast<unsigned long long>(lo))) return false;
+    out = static_cast<long long>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    const long long v = j.get<long long>();
+    if (v < lo || (v >= 0 && static_cast<unsigned long long>(v) > top)) return false;
+    out = v;
+    return true;
+  }
+  if (j.is_number_float()) {
+    // Whole numbers written with an exponent or a fraction part (3.0, 1e3); compared as
+    // doubles before any conversion, so a value outside long long never converts.
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) return false;
+    if (d < static_cast<double>(lo) || d > static_cast<double>(top) || std::abs(d) >= 9.2e18) return false;
+    out = static_cast<long long>(d);
+    return true;
+  }
+  return false;
+}
+
+bool JsonToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+std::string NumberText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
 bool ParseHexColor(const std::string& s, glm::vec4& out) {
   if (s.size() != 7 && s.size() != 9) return false;
   if (s[0] != '#') return false;
@@ -63,6 +106,28 @@ bool ParseHexColor(const std::string& s, glm::vec4& out) {
 }  // namespace detail
 
 namespace {
+// Every number in `j` (a number, or an array of numbers at any depth) inside [min, max].
+void CheckBounds(const FieldInfo& f, const Json& j, LoadContext& ctx, const std::string& path) {
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) CheckBounds(f, j[i], ctx, path + "/" + std::to_string(i));
+    return;
+  }
+  if (!j.is_number()) return;  // the field's reader reports the wrong kind
+  const double v = j.get<double>();
+  if (!(v >= f.min && v <= f.max))
+    ctx.Fail(path, "expected a number from " + detail::NumberText(f.min) + " to " + detail::NumberText(f.max) +
+                       ", got " + j.dump());
+}
+
+// Runs the validation hooks of `type` and its bases once the references read so far resolve.
+void DeferValidation(const TypeInfo& type, void* self, LoadContext& ctx, const std::string& path) {
+  for (const TypeInfo* t = &type; t; t = t->base) {
+    if (t->validators.empty()) continue;
+    void* part = type.Upcast(self, *t);
+    for (const auto& fn : t->validators) ctx.Defer([&fn, part, &ctx, path]() { fn(part, ctx, path); });
+  }
+}
+
 void ReadFieldsOf(const TypeInfo& type, void* self, const Json& j, LoadContext& ctx, const std::string& path,
                   std::initializer_list<const char*> reserved) {
   if (!j.is_object()) ctx.Fail(path, "expected an object, got " + JsonKindName(j));
@@ -74,8 +139,10 @@ void ReadFieldsOf(const TypeInfo& type, void* self, const Json& j, LoadContext& 
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = type.FindField(it.key(), &owner);
     if (!f) ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" for type " + type.name);
+    if (f->bounded) CheckBounds(*f, it.value(), ctx, path + "/" + it.key());
     f->read(type.Upcast(self, *owner), it.value(), ctx, path + "/" + it.key());
   }
+  DeferValidation(type, self, ctx, path);
 }
 }  // namespace
 

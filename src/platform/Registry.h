@@ -157,6 +157,27 @@ class TypeBuilder {
     return *this;
   }
 
+  // Bounds of the field declared last: a number outside [min, max] (any number of a list
+  // field) is a data error.
+  TypeBuilder& Range(double min, double max) {
+    if (t_.fields.empty()) return *this;  // a repeated registration declares nothing
+    t_.fields.back().bounded = true;
+    t_.fields.back().min = min;
+    t_.fields.back().max = max;
+    return *this;
+  }
+  // A count that sizes storage or work: 0 up to `ceiling`.
+  TypeBuilder& Count(double ceiling) { return Range(0.0, ceiling); }
+
+  // A check of an instance's values once its fields are read and its own references
+  // resolved: `fn(self, check)` calls check.Fail("field", "what is wrong").
+  TypeBuilder& Validate(void (*fn)(const C& self, const DataCheck& check)) {
+    t_.validators.push_back([fn](void* self, LoadContext& ctx, const std::string& path) {
+      fn(*static_cast<const C*>(self), DataCheck(ctx, path));
+    });
+    return *this;
+  }
+
   template <class R>
   TypeBuilder& Op(const std::string& name, R (C::*method)()) {
     OpInfo o;

@@ -1,6 +1,8 @@
 // Scene files: building every object, resolving references, then running hooks.
 #include "platform/SceneLoader.h"
 
+#include <set>
+
 #include "platform/DataFile.h"
 #include "platform/LoadContext.h"
 #include "platform/Scene.h"
@@ -11,6 +13,10 @@ void SceneLoader::LoadFile(const std::string& path, Scene& scene) { LoadText(Rea
 
 void SceneLoader::LoadText(const std::string& text, const std::string& file, Scene& scene) {
   const Json j = ParseJsonText(text, file);
+  ReadingFile(file, [&] { Build(j, file, scene); });
+}
+
+void SceneLoader::Build(const Json& j, const std::string& file, Scene& scene) {
   LoadContext ctx(file);
   if (!j.is_object()) ctx.Fail("", "expected a scene object with \"objects\"");
   for (auto it = j.begin(); it != j.end(); ++it)
@@ -21,8 +27,14 @@ void SceneLoader::LoadText(const std::string& text, const std::string& file, Sce
   std::vector<GameObject*> roots;
   try {
     const Json& objects = j["objects"];
-    for (size_t i = 0; i < objects.size(); ++i)
-      roots.push_back(BuildObjectNode(objects[i], scene, nullptr, ctx, "/objects/" + std::to_string(i)));
+    // Paths name objects from the roots, so two roots of one name would make one unreachable.
+    std::set<std::string> rootNames;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const std::string path = "/objects/" + std::to_string(i);
+      roots.push_back(BuildObjectNode(objects[i], scene, nullptr, ctx, path));
+      if (!rootNames.insert(roots.back()->GetName()).second)
+        ctx.Fail(path + "/name", "another root object is already named \"" + roots.back()->GetName() + "\"");
+    }
     ctx.RunDeferred();
   } catch (...) {
     scene.Clear();

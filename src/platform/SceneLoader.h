@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/TypeInfo.h"
+
 namespace eng {
 
 class Scene;
@@ -14,6 +16,9 @@ class SceneLoader {
  public:
   static void LoadFile(const std::string& path, Scene& scene);
   static void LoadText(const std::string& text, const std::string& file, Scene& scene);
+
+ private:
+  static void Build(const Json& j, const std::string& file, Scene& scene);
 };
 
 }  // namespace eng

@@ -40,10 +40,13 @@ void BuildPending(std::string name) {  // by value: the pending entry it names i
   if (!s.building.insert(name).second) throw DataError(p.file, p.path, "template \"" + name + "\" contains itself");
   LoadContext ctx(p.file);
   ctx.SetScope(&Templates::Store(), nullptr);
-  GameObject* root = BuildObjectNode(p.node, Templates::Store(), nullptr, ctx, p.path);
-  // References inside the template resolve from its root.
-  ctx.SetRootOfDeferred(root);
-  ctx.RunDeferred();
+  GameObject* root = ReadingFile(p.file, [&] {
+    GameObject* built = BuildObjectNode(p.node, Templates::Store(), nullptr, ctx, p.path);
+    // References inside the template resolve from its root.
+    ctx.SetRootOfDeferred(built);
+    ctx.RunDeferred();
+    return built;
+  });
   s.building.erase(name);
   s.byName[name] = root;
 }

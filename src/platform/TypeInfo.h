@@ -45,6 +45,9 @@ struct ArgValue {
 
 struct FieldInfo {
   std::string name;
+  // Declared bounds of a number field (of each number in a list field); unset: the type's own.
+  bool bounded = false;
+  double min = 0.0, max = 0.0;
   // `self` points at the declaring type (see TypeInfo::Upcast).
   std::function<void(void* self, const Json& value, LoadContext& ctx, const std::string& path)> read;
   std::function<void(void* dst, const void* src)> copy;
@@ -74,6 +77,9 @@ class TypeInfo {
   const TypeInfo* base = nullptr;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // Checks of an instance's values, run once its fields are read and its own references
+  // resolved; `path` is the JSON path of the instance. They throw DataError.
+  std::vector<std::function<void(void* self, LoadContext& ctx, const std::string& path)>> validators;
 
   // Creates a default instance (components and assets).
   std::function<std::unique_ptr<Object>()> createObject;

@@ -6,6 +6,7 @@
 
 void FoodPool::Describe(eng::TypeBuilder<FoodPool>& t) {
   t.Field("poolcountPerFood", &FoodPool::poolcountPerFood)
+      .Range(1, 2000)
       .Field("allFoodDatas", &FoodPool::allFoodDatas)
       .Field("inactive_Burger", &FoodPool::inactive_Burger)
       .Field("inactive_Broccoli", &FoodPool::inactive_Broccoli);

@@ -24,8 +24,10 @@ void RestaurantManager::Describe(eng::TypeBuilder<RestaurantManager>& t) {
       .Field("tipsData", &RestaurantManager::tipsData)
       .Field("startTimer", &RestaurantManager::startTimer)
       .Field("cooldown", &RestaurantManager::cooldown)
+      .Range(0.0, 3600.0)
       .Field("timer", &RestaurantManager::timer)
       .Field("customersPoolCount", &RestaurantManager::customersPoolCount)
+      .Count(1000)
       .Field("updateNavMesh", &RestaurantManager::updateNavMesh)
       .Field("eatingTimeRange", &RestaurantManager::eatingTimeRange)
       .Field("customersPrefabsList", &RestaurantManager::customersPrefabsList)
@@ -33,7 +35,21 @@ void RestaurantManager::Describe(eng::TypeBuilder<RestaurantManager>& t) {
       .Field("revenuPerMeal", &RestaurantManager::revenuPerMeal)
       .Op("CheckTable", &RestaurantManager::CheckTable)
       .Op("SpawnCustomersAtArea", &RestaurantManager::SpawnCustomersAtArea)
-      .Op("RegenerateNavMesh", &RestaurantManager::RegenerateNavMesh);
+      .Op("RegenerateNavMesh", &RestaurantManager::RegenerateNavMesh)
+      .Validate([](const RestaurantManager& m, const eng::DataCheck& check) {
+        if (m.startTimer < 0.f) check.Fail("startTimer", "expected a time of 0 or more");
+        if (m.eatingTimeRange.x < 0.f || m.eatingTimeRange.x > m.eatingTimeRange.y)
+          check.Fail("eatingTimeRange", "expected [shortest, longest] with 0 <= shortest <= longest");
+        if (m.spawnLists.empty()) check.Fail("spawnLists", "expected at least one place where customers appear");
+        // Areas keep their progress under their ID: two with one ID would share it.
+        for (size_t i = 0; i < m.areas.size(); ++i)
+          for (size_t k = 0; k < i; ++k) {
+            const Area* a = m.areas[i].Get();
+            const Area* b = m.areas[k].Get();
+            if (a && b && a->pref_id_prefix == b->pref_id_prefix && a->ID == b->ID)
+              check.Fail("areas/" + std::to_string(i), "area ID " + std::to_string(a->ID) + " is used twice");
+          }
+      });
 }
 
 void RestaurantManager::OnCreate() {

@@ -2,6 +2,7 @@
 #include "platform/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -207,6 +208,8 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndReplacedByTheNextSave) {
       {"string in int section", R"({"version": 1, "int": {"a": "1"}})"},
       {"int out of range", R"({"version": 1, "int": {"a": 4294967296}})"},
       {"key in two sections", R"({"version": 1, "int": {"a": 1}, "float": {"a": 1.0}})"},
+      {"larger than a store may be",
+       R"({"version": 1, "string": {"s": ")" + std::string(eng::Prefs::kMaxFileBytes, 'x') + R"("}})"},
   };
   const std::regex asideName(R"(prefs\.json\.corrupt-\d{8}-\d{6}(-\d+)?)");
   for (const auto& c : cases) {
@@ -230,6 +233,42 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndReplacedByTheNextSave) {
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(Reopen().GetInt("a"), 9);
   }
+}
+
+TEST_F(PrefsTest, APathThatIsNotARegularFileIsLeftAloneAndTheStorePlaysInMemory) {
+  // A FIFO must not stall the start (opening it blocks until a writer comes); a folder must
+  // not be renamed aside with everything in it.
+  const std::string fifo = dir_ + "/fifo.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir_ + "/folder.json";
+  fs::create_directories(folder + "/inside");
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    eng::Log::StartCapture();
+    eng::Prefs p;
+    EXPECT_FALSE(p.OpenFile(path));
+    EXPECT_TRUE(p.IsInMemory());
+    EXPECT_EQ(ErrorsMentioning("kept in memory"), 1);
+    p.SetInt("a", 1);
+    EXPECT_TRUE(p.Save());
+    p.FlushNow();
+    EXPECT_EQ(ErrorsMentioning(path), 1) << "said once";
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(folder + "/inside"));
+  EXPECT_EQ(FilesInDir().size(), 2u) << "nothing moved aside or written";
+}
+
+TEST_F(PrefsTest, AStringTooLongForTheStoreIsRefusedAndTheOldValueKept) {
+  eng::Prefs p;
+  ASSERT_TRUE(p.OpenFile(path_));
+  p.SetString("name", "Ada");
+  p.SetString("name", std::string(eng::Prefs::kMaxStringBytes + 1, 'x'));
+  EXPECT_EQ(p.GetString("name"), "Ada");
+  EXPECT_EQ(ErrorsMentioning("\"name\""), 1);
+  p.SetString("name", std::string(eng::Prefs::kMaxStringBytes, 'y'));
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(Reopen().GetString("name").size(), eng::Prefs::kMaxStringBytes);
 }
 
 TEST_F(PrefsTest, SecondBadFileGetsItsOwnAsideName) {

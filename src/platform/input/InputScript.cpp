@@ -2,6 +2,7 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "platform/DataError.h"
@@ -24,7 +25,13 @@ struct Reader {
   glm::vec2 Vec2(const Json& j, const std::string& path) const {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
       Fail(path, "expected an array of 2 numbers");
-    return {j[0].get<float>(), j[1].get<float>()};
+    return {Number(j[0], path + "/0"), Number(j[1], path + "/1")};
+  }
+  // Positions, fractions and notches: modest finite numbers.
+  float Number(const Json& j, const std::string& path) const {
+    const double d = j.is_number() ? j.get<double>() : NAN;
+    if (!(std::abs(d) <= 1e6)) Fail(path, "expected a number from -1000000 to 1000000");
+    return static_cast<float>(d);
   }
   std::string String(const Json& j, const std::string& path) const {
     if (!j.is_string()) Fail(path, "expected a string");
@@ -55,6 +62,10 @@ InputScript InputScript::LoadFile(const std::string& path) { return LoadText(Rea
 
 InputScript InputScript::LoadText(const std::string& text, const std::string& file) {
   const Json root = ParseJsonText(text, file);
+  return ReadingFile(file, [&] { return Read(root, file); });
+}
+
+InputScript InputScript::Read(const Json& root, const std::string& file) {
   const Reader r{file};
   if (!root.is_object()) r.Fail("", "expected an object with \"events\"");
   for (auto it = root.begin(); it != root.end(); ++it)
@@ -69,9 +80,11 @@ InputScript InputScript::LoadText(const std::string& text, const std::string& fi
     if (!e.is_object()) r.Fail(path, "expected an event object");
     if (!e.contains("frame")) r.Fail(path + "/frame", "missing the frame number");
     if (!e.contains("type")) r.Fail(path + "/type", "missing the event type");
-    const long long frame = r.Int(e["frame"], path + "/frame", 0, 1LL << 40);
+    const long long frame = r.Int(e["frame"], path + "/frame", 0, kMaxFrame);
     const std::string type = r.String(e["type"], path + "/type");
 
+    if (script.events_.size() + 2 > kMaxEvents)
+      r.Fail(path, "the script expands to more than " + std::to_string(kMaxEvents) + " events");
     Event ev;
     ev.frame = frame;
     auto pointerCommon = [&](Event& p) {
@@ -108,6 +121,9 @@ InputScript InputScript::LoadText(const std::string& text, const std::string& fi
       if (!r.Position(e, path, "to", "toFrac", end.pos, end.fraction)) r.Fail(path + "/to", "a drag needs \"to\" or \"toFrac\"");
       if (end.fraction != ev.fraction) r.Fail(path, "give the start and the end of a drag in the same units");
       const long long n = e.contains("frames") ? r.Int(e["frames"], path + "/frames", 1, 100000) : 10;
+      if (frame + n + 1 > kMaxFrame) r.Fail(path + "/frames", "the drag ends after frame " + std::to_string(kMaxFrame));
+      if (script.events_.size() + static_cast<size_t>(n) + 2 > kMaxEvents)
+        r.Fail(path, "the script expands to more than " + std::to_string(kMaxEvents) + " events");
       ev.kind = Kind::PointerDown;
       script.events_.push_back(ev);
       for (long long k = 1; k <= n; ++k) {
@@ -132,14 +148,15 @@ InputScript InputScript::LoadText(const std::string& text, const std::string& fi
       script.events_.push_back(ev);
       if (type == "keyHold") {
         ev.kind = Kind::KeyUp;
-        ev.frame = frame + (e.contains("frames") ? r.Int(e["frames"], path + "/frames", 1, 1LL << 40) : 1);
+        ev.frame = frame + (e.contains("frames") ? r.Int(e["frames"], path + "/frames", 1, kMaxFrame) : 1);
+        if (ev.frame > kMaxFrame) r.Fail(path + "/frames", "the key comes up after frame " + std::to_string(kMaxFrame));
         script.events_.push_back(ev);
       }
     } else if (type == "wheel") {
       r.OnlyKeys(e, path, {"frame", "type", "notches"});
       if (!e.contains("notches")) r.Fail(path + "/notches", "missing the wheel notches");
       const Json& n = e["notches"];
-      ev.wheel = n.is_number() ? glm::vec2(0.f, n.get<float>()) : r.Vec2(n, path + "/notches");
+      ev.wheel = n.is_number() ? glm::vec2(0.f, r.Number(n, path + "/notches")) : r.Vec2(n, path + "/notches");
       ev.kind = Kind::Wheel;
       script.events_.push_back(ev);
     } else {

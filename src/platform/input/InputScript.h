@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/TypeInfo.h"
 #include "platform/input/InputTypes.h"
 
 namespace eng {
@@ -42,12 +43,17 @@ namespace eng {
 //   "button"   0 left (default), 1 right, 2 middle: the mouse button of a pointer event;
 //   "finger"   0..9: makes a pointer event a touch of that finger instead of the mouse;
 //   "frames"   the length of a drag or keyHold in frames (>= 1, default 10 and 1).
+// A script holds at most kMaxEvents events once taps, drags and holds are expanded, and
+// nothing happens after frame kMaxFrame (about 46 hours at 60 frames a second).
 // Events of the same frame are fed in file order. Any other key, a wrong type of value or
 // an unknown name is a DataError naming the file and the JSON path.
 class InputScript {
  public:
   static InputScript LoadFile(const std::string& path);
   static InputScript LoadText(const std::string& text, const std::string& file);
+
+  static constexpr size_t kMaxEvents = 1000000;
+  static constexpr long long kMaxFrame = 10000000;
 
   // Feeds the events of `frame` into Input; call after Input::BeginFrame. `screen` is the
   // picture size that fractions refer to.
@@ -70,6 +76,8 @@ class InputScript {
     Key key = Key::Space;
     glm::vec2 wheel{0.f};
   };
+  static InputScript Read(const Json& root, const std::string& file);
+
   std::vector<Event> events_;  // sorted by frame, file order within a frame
 };
 

@@ -143,7 +143,7 @@ bool NavMesh::Rebuild(const NavBuildInput& input) {
   if (!builder.Empty()) {
     int minX, minZ, maxX, maxZ;
     builder.TileRange(minX, minZ, maxX, maxZ);
-    if (static_cast<int64_t>(maxX - minX + 1) * (maxZ - minZ + 1) > m.settings.maxTiles) {
+    if ((static_cast<int64_t>(maxX) - minX + 1) * (static_cast<int64_t>(maxZ) - minZ + 1) > m.settings.maxTiles) {
       Log::Error("navigation build failed: the floors need more tiles than maxTiles");
       return false;
     }

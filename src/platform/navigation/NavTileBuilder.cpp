@@ -171,12 +171,17 @@ float NavTileBuilder::TileWidth() const {
 }
 
 void NavTileBuilder::TileRange(int& minX, int& minZ, int& maxX, int& maxZ) const {
-  const float w = TileWidth();
-  const float origin = GridOrigin(settings_);
-  minX = static_cast<int>(std::floor((floorBounds_.minX - origin) / w));
-  minZ = static_cast<int>(std::floor((floorBounds_.minZ - origin) / w));
-  maxX = static_cast<int>(std::floor((floorBounds_.maxX - origin) / w));
-  maxZ = static_cast<int>(std::floor((floorBounds_.maxZ - origin) / w));
+  const double w = TileWidth();
+  const double origin = GridOrigin(settings_);
+  // Far-off or non-finite floors give a range the tile limit rejects, never an int overflow.
+  auto tile = [&](float coord, int farOff) {
+    const double t = std::floor((static_cast<double>(coord) - origin) / w);
+    return std::isfinite(t) && std::abs(t) < 1e8 ? static_cast<int>(t) : farOff;
+  };
+  minX = tile(floorBounds_.minX, -100000000);
+  minZ = tile(floorBounds_.minZ, -100000000);
+  maxX = tile(floorBounds_.maxX, 100000000);
+  maxZ = tile(floorBounds_.maxZ, 100000000);
 }
 
 NavTileBuilder::Bounds NavTileBuilder::Reach(int tx, int tz) const {

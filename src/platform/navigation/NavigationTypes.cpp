@@ -23,33 +23,64 @@ const std::vector<std::pair<std::string, NavCollectObjects>>& EnumInfo<NavCollec
   return v;
 }
 
+namespace {
+// Floor and obstacle sizes and offsets stay modest so that the tile grid they span stays small.
+constexpr double kSizeLimit = 10000.0;
+}  // namespace
+
 void RegisterNavigationTypes(Registry& r) {
   r.Component<NavMeshSurface>("NavMeshSurface")
       .Field("agentRadius", &NavMeshSurface::agentRadius)
+      .Range(0.01, 100)
       .Field("agentHeight", &NavMeshSurface::agentHeight)
+      .Range(0.01, 100)
       .Field("maxClimb", &NavMeshSurface::maxClimb)
+      .Range(0, 100)
       .Field("maxSlope", &NavMeshSurface::maxSlope)
+      .Range(0, 90)
       .Field("cellSize", &NavMeshSurface::cellSize)
+      .Range(0.01, 10)
       .Field("cellHeight", &NavMeshSurface::cellHeight)
+      .Range(0.01, 10)
       .Field("tileCells", &NavMeshSurface::tileCells)
+      .Range(16, 1024)
       .Field("collectObjects", &NavMeshSurface::collectObjects)
       .Field("buildOnStart", &NavMeshSurface::buildOnStart)
-      .Op("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
-  r.Component<NavMeshFloor>("NavMeshFloor").Field("size", &NavMeshFloor::size).Field("center", &NavMeshFloor::center);
+      .Op("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
+      .Validate([](const NavMeshSurface& s, const DataCheck& check) {
+        // Recast measures an agent's clearance in cells, at most 254 of them.
+        if (s.agentRadius / s.cellSize >= 254.f)
+          check.Fail("cellSize", "cells too small for the agent radius (more than 254 cells across it)");
+      });
+  r.Component<NavMeshFloor>("NavMeshFloor")
+      .Field("size", &NavMeshFloor::size)
+      .Range(0, kSizeLimit)
+      .Field("center", &NavMeshFloor::center)
+      .Range(-kSizeLimit, kSizeLimit);
   r.Component<NavMeshObstacle>("NavMeshObstacle")
       .Field("shape", &NavMeshObstacle::shape)
       .Field("center", &NavMeshObstacle::center)
+      .Range(-kSizeLimit, kSizeLimit)
       .Field("size", &NavMeshObstacle::size)
+      .Range(0, kSizeLimit)
       .Field("radius", &NavMeshObstacle::radius)
+      .Range(0, kSizeLimit)
       .Field("height", &NavMeshObstacle::height)
+      .Range(0, kSizeLimit)
       .Field("carve", &NavMeshObstacle::carve);
   r.Component<NavMeshAgent>("NavMeshAgent")
       .Field("speed", &NavMeshAgent::speed)
+      .Range(0, 1000)
       .Field("acceleration", &NavMeshAgent::acceleration)
+      .Range(0, 10000)
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .Range(0, 100000)
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .Range(0, 1000)
       .Field("radius", &NavMeshAgent::radius)
+      .Range(0, 100)
       .Field("height", &NavMeshAgent::height)
+      .Range(0, 100)
       .Op("ResetPath", &NavMeshAgent::ResetPath);
 }
 

@@ -24,13 +24,21 @@ const std::vector<std::pair<std::string, CapsuleDirection>>& EnumInfo<CapsuleDir
   return v;
 }
 
+namespace {
+// Collider sizes and offsets stay modest so that scaled shapes keep finite float extents.
+constexpr double kSizeLimit = 10000.0;
+}  // namespace
+
 void RegisterPhysicsTypes(Registry& r) {
   r.Component<Rigidbody>("Rigidbody")
       .Field("bodyType", &Rigidbody::bodyType)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("mass", &Rigidbody::mass)
+      .Range(1e-3, 1e6)
       .Field("drag", &Rigidbody::drag)
+      .Range(0, 1e6)
       .Field("angularDrag", &Rigidbody::angularDrag)
+      .Range(0, 1e6)
       .Field("freezeRotation", &Rigidbody::freezeRotation);
   // Authored events switch a collider with "Collider.SetEnabled" (any of the shapes).
   r.Component<Collider>("Collider")
@@ -39,18 +47,28 @@ void RegisterPhysicsTypes(Registry& r) {
   r.Component<BoxCollider>("BoxCollider")
       .Base<Collider>()
       .Field("size", &BoxCollider::size)
-      .Field("center", &BoxCollider::center);
+      .Range(-kSizeLimit, kSizeLimit)
+      .Field("center", &BoxCollider::center)
+      .Range(-kSizeLimit, kSizeLimit);
   r.Component<SphereCollider>("SphereCollider")
       .Base<Collider>()
       .Field("radius", &SphereCollider::radius)
-      .Field("center", &SphereCollider::center);
+      .Range(0, kSizeLimit)
+      .Field("center", &SphereCollider::center)
+      .Range(-kSizeLimit, kSizeLimit);
   r.Component<CapsuleCollider>("CapsuleCollider")
       .Base<Collider>()
       .Field("radius", &CapsuleCollider::radius)
+      .Range(0, kSizeLimit)
       .Field("height", &CapsuleCollider::height)
+      .Range(0, kSizeLimit)
       .Field("center", &CapsuleCollider::center)
+      .Range(-kSizeLimit, kSizeLimit)
       .Field("direction", &CapsuleCollider::direction);
-  r.Component<PlaneCollider>("PlaneCollider").Base<Collider>().Field("center", &PlaneCollider::center);
+  r.Component<PlaneCollider>("PlaneCollider")
+      .Base<Collider>()
+      .Field("center", &PlaneCollider::center)
+      .Range(-kSizeLimit, kSizeLimit);
 }
 
 }  // namespace eng

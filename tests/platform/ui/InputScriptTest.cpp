@@ -57,6 +57,32 @@ TEST(InputScriptFile, BadScriptsNameThePlace) {
   EXPECT_THROW(InputScript::LoadFile("/nonexistent/script.json"), eng::DataError);
 }
 
+TEST(InputScriptFile, ScriptsThatWouldRunAwayAreErrors) {
+  // A few hundred bytes of drags must not expand to gigabytes of events.
+  std::string drags = R"({"events": [)";
+  const int dragCount = static_cast<int>(InputScript::kMaxEvents / 100002) + 1;  // down, moves, up
+  for (int i = 0; i < dragCount; ++i)
+    drags += std::string(i ? "," : "") + R"({"frame": 0, "type": "drag", "pos": [0, 0], "to": [9, 9], "frames": 100000})";
+  drags += "]}";
+  struct Case {
+    std::string text;
+    std::string path;
+  };
+  const Case cases[] = {
+      {drags, "/events/" + std::to_string(dragCount - 1)},
+      {R"({"events": [{"frame": 20000000, "type": "tap", "pos": [1, 2]}]})", "/events/0/frame"},
+      {R"({"events": [{"frame": 9999999, "type": "drag", "pos": [1, 2], "to": [3, 4], "frames": 5}]})",
+       "/events/0/frames"},
+      {R"({"events": [{"frame": 1, "type": "keyHold", "key": "W", "frames": 10000000}]})", "/events/0/frames"},
+      {R"({"events": [{"frame": 1e12, "type": "tap", "pos": [1, 2]}]})", "/events/0/frame"},
+      {R"({"events": [{"frame": 1, "type": "tap", "pos": [1e300, 2]}]})", "/events/0/pos/0"},
+      {R"({"events": [{"frame": 1, "type": "wheel", "notches": -1e300}]})", "/events/0/notches"},
+      {R"({"events": [{"frame": 1, "type": "wheel", "notches": [0, 1e300]}]})", "/events/0/notches/1"},
+      {R"({"events": [{"frame": 1, "type": "tap", "pos": [1e999, 2]}]})", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorPath(c.text), c.path) << c.text.substr(0, 120);
+}
+
 TEST(InputScriptFile, EventsAreFedAtTheirFrames) {
   Input::ResetForTests();
   const InputScript s = InputScript::LoadText(R"({
