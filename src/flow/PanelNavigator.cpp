@@ -91,6 +91,17 @@ bool PanelNavigator::Pressable(const ButtonHolding* button) {
   return !image || image->raycastTarget;
 }
 
+bool PanelNavigator::Reachable(const ButtonHolding* button, eng::UiEventSystem& ui) {
+  if (!Pressable(button)) return false;
+  const eng::RectTransform* rect = button->gameObject().GetComponent<eng::RectTransform>();
+  if (!rect) return true;
+  const eng::UiDrawItem* hit = ui.layout().Raycast(rect->LocalToScreenPoint(rect->rect().center()));
+  if (!hit || !hit->interactable || !hit->object) return false;
+  for (const eng::Transform* t = &hit->object->transform(); t; t = t->parent())
+    if (&t->gameObject() == &button->gameObject()) return true;
+  return false;
+}
+
 ButtonHolding* PanelNavigator::FirstFocus(const PanelKeys& keys) {
   if (Pressable(keys.defaultButton.Get())) return keys.defaultButton.Get();
   for (const eng::Ref<ButtonHolding>& b : keys.focusOrder)
@@ -173,7 +184,7 @@ void PanelNavigator::OnFrame() {
     if (submitDown && !submitHeld_ && front) pressNow = focus_.Get();
     if (backDown && !backHeld_)
       pressNow = front ? (keys ? keys->backButton.Get() : nullptr) : (InPlay() ? playBackButton.Get() : nullptr);
-    if (Pressable(pressNow)) {
+    if (pressNow && Reachable(pressNow, *ui)) {
       ui->KeysPress(&pressNow->gameObject());
       submitHeld_ = submitDown && !backDown;
       backHeld_ = backDown;

@@ -14,6 +14,7 @@
 
 namespace eng {
 class RectTransform;
+class UiEventSystem;
 }
 class PanelKeys;
 
@@ -29,8 +30,9 @@ class PanelKeys;
 //     along the front panel's focusOrder, skipping buttons that do not take the pointer;
 //   - focusMarker, when set, frames the focused button while the keys are in use (from a
 //     navigation key until the next pointer press).
-// A button can be pressed only while it is active and its image catches the pointer, so a
-// button resting after a click (blockRaycastingAfterClick) ignores the keys as it ignores
+// A button can be pressed only where a tap at its centre would land on it: active, its
+// image catching the pointer and nothing covering it, so a button resting after a click
+// (blockRaycastingAfterClick) or under the transition sheet ignores the keys as it ignores
 // taps. Without a UI event system the keys press nothing.
 class PanelNavigator : public eng::Component {
  public:
@@ -65,6 +67,9 @@ class PanelNavigator : public eng::Component {
   static bool Shown(const ButtonHolding* button);
   // Shown, and its image catches the pointer.
   static bool Pressable(const ButtonHolding* button);
+  // Pressable, and a tap at its centre would land on it (nothing covers it, such as the
+  // transition sheet), by this frame's layout.
+  static bool Reachable(const ButtonHolding* button, eng::UiEventSystem& ui);
   // The first pressable of the default button and the focus order, or null.
   static ButtonHolding* FirstFocus(const PanelKeys& keys);
   // Moves the focus `step` places along the focus order (wrapping).

@@ -45,13 +45,12 @@ class CustomJoystick : public eng::OnScreenJoystick {
 
   void OnCreate() override;
   void OnStart() override;
-
- protected:
-  bool MoveKeysAllowed() const override;
-
- public:
   // A joystick that goes away withdraws itself from joysticRef, so nothing reads it after.
   void OnDestroy() override;
+
+ protected:
+  // Only while play has the controls (PanelNavigator::PlayHasControls).
+  bool MoveKeysAllowed() const override;
 
  private:
   // Colours the background's and the handle's images.

@@ -236,6 +236,26 @@ TEST_F(PanelNavigatorTest, AButtonRestingAfterAClickIgnoresTheKeysAsItIgnoresTap
   EXPECT_EQ(TakeClicks(), "Ok ");
 }
 
+// A sheet over everything (the transition screen) takes taps, and the keys with them.
+TEST_F(PanelNavigatorTest, AButtonUnderACoverIgnoresTheKeysAsItIgnoresTaps) {
+  back->Open();
+  eng::GameObject* cover = MakeCanvasObject("Cover", 20);
+  eng::GameObject* sheet = scene.CreateObject("Sheet", &cover->transform());
+  auto* rect = sheet->AddComponent<eng::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  sheet->AddComponent<eng::Image>();
+  Frame();
+  Tap(Key::Return);
+  Tap(Key::Escape);
+  EXPECT_EQ(TakeClicks(), "");
+  cover->SetActive(false);
+  Frame();
+  Tap(Key::Return);
+  EXPECT_EQ(TakeClicks(), "Ok ");
+}
+
 TEST_F(PanelNavigatorTest, TheFrameSurroundsTheFocusedButtonWhileTheKeysAreInUse) {
   back->Open();
   Frame();
