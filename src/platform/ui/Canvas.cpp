@@ -47,6 +47,11 @@ float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root->renderMode == CanvasRenderMode::WorldSpace) return 1.f;
   if (root->scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(root->constantScaleFactor, 1e-4f);
+  if (root->scaleMode == CanvasScaleMode::Expand) {
+    const glm::vec2 screen = UiScreenSize(), reference = root->referenceResolution;
+    if (reference.x <= 0.f || reference.y <= 0.f) return 1.f;
+    return std::min(std::max(screen.x, 1.f) / reference.x, std::max(screen.y, 1.f) / reference.y);
+  }
   return ScaleForScreen(UiScreenSize(), root->referenceResolution, root->matchWidthOrHeight);
 }
 

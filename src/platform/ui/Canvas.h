@@ -12,7 +12,10 @@
 namespace eng {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// ScaleWithScreenSize blends the width and height ratios to the reference resolution;
+// Expand takes the smaller ratio, so the canvas is never smaller than the reference in
+// either direction and whatever fits the reference fits every screen (panels, dialogs).
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
 // Needs a RectTransform on the same object (it adds one if there is none). A root canvas in screen space covers the
 // screen: its rectangle is the screen size divided by scaleFactor(), centred, and its

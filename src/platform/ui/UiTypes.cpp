@@ -21,7 +21,8 @@ template <>
 const std::vector<std::pair<std::string, CanvasScaleMode>>& EnumInfo<CanvasScaleMode>::Values() {
   static const std::vector<std::pair<std::string, CanvasScaleMode>> v{
       {"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
-      {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}};
+      {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize},
+      {"Expand", CanvasScaleMode::Expand}};
   return v;
 }
 template <>

@@ -79,4 +79,33 @@ TEST_F(CanvasScaler, ConstantPixelSizeAndScreenChanges) {
   EXPECT_NEAR(corner.y, 600.f, 1e-3f);
 }
 
+TEST_F(CanvasScaler, ExpandKeepsTheWholeReferenceOnEveryScreen) {
+  // The smaller of the two ratios: a reference-sized element always fits.
+  const ScaleCase cases[] = {
+      {540, 960, 0.f, 0.5f, {1080, 1920}},
+      {960, 540, 0.f, 540.f / 1920.f, {960.f / (540.f / 1920.f), 1920}},
+      {390, 844, 0.f, 390.f / 1080.f, {1080, 844.f / (390.f / 1080.f)}},
+      {1080, 1080, 0.f, 1080.f / 1920.f, {1920, 1920}},
+  };
+  for (const ScaleCase& c : cases) {
+    uitest::SetScreen(c.width, c.height);
+    eng::GameObject* o = uitest::MakeCanvas(scene, "Canvas");
+    auto* canvas = o->GetComponent<eng::Canvas>();
+    canvas->scaleMode = eng::CanvasScaleMode::Expand;
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_NEAR(canvas->scaleFactor(), c.expectedScale, 1e-4f) << what;
+    eng::RectTransform* panel = uitest::MakeElement(scene, o, "Panel", {.sizeDelta = {1080, 1920}});
+    glm::vec3 corners[4];
+    panel->GetWorldCorners(corners);
+    EXPECT_GE(corners[0].x, -0.01f) << what;
+    EXPECT_GE(corners[0].y, -0.01f) << what;
+    EXPECT_LE(corners[2].x, static_cast<float>(c.width) + 0.01f) << what;
+    EXPECT_LE(corners[2].y, static_cast<float>(c.height) + 0.01f) << what;
+    const glm::vec2 size = o->GetComponent<eng::RectTransform>()->Size();
+    EXPECT_NEAR(size.x, c.expectedCanvasSize.x, 0.05f) << what;
+    EXPECT_NEAR(size.y, c.expectedCanvasSize.y, 0.05f) << what;
+    scene.Clear();
+  }
+}
+
 }  // namespace
