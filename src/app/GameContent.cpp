@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/Templates.h"
+#include "restaurant/RestaurantLevelCheck.h"
 
 #ifndef RESTAURANT_SOURCE_DIR
 #define RESTAURANT_SOURCE_DIR "."
@@ -33,6 +34,7 @@ void LoadGameData(const std::string& content) {
   eng::Templates::QueueFolder(content + "/templates");
   eng::AssetLibrary::LoadFolder(content + "/assets");
   eng::Templates::BuildQueued();
+  CheckRestaurantLevels();
 }
 
 void LoadScene(const std::string& path, eng::Scene& scene) {

@@ -12,7 +12,8 @@ class Scene;
 std::string FindContentDir();
 
 // Queues the templates of `content`, loads its assets (building templates they name on
-// demand), builds the other templates. Throws eng::DataError naming the file and field.
+// demand), builds the other templates, then checks that every restaurant level brings its
+// own managers. Throws eng::DataError naming the file and field.
 void LoadGameData(const std::string& content);
 
 // Makes `scene` the active scene and loads the scene file into it. Throws eng::DataError.

@@ -11,12 +11,13 @@
 template <class T>
 class Singleton : public eng::Component {
  public:
-  // 1. An empty or destroyed stored instance is replaced by an active component of type T
-  //    found in the loaded scene.
+  // 1. An empty or destroyed stored instance (destroyed this frame included, so a level
+  //    swapped in the middle of a frame hands out its own managers at once) is replaced by
+  //    an active component of type T found in the loaded scene.
   // 2. When none is found, a new scene object named after the type receives a new T.
   // 3. The stored instance is returned; it stays in use until it is destroyed.
   static T* Instance() {
-    if (!m_instance) {
+    if (!m_instance || m_instance->IsDestroyPending()) {
       eng::Scene* scene = eng::Scene::Active();
       ENG_ASSERT(scene != nullptr, "Singleton::Instance needs an active scene");
       T* found = scene->FindObjectOfType<T>();

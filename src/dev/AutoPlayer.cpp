@@ -15,6 +15,7 @@
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
 #include "flow/ButtonHolding.h"
+#include "flow/LevelLoader.h"
 #include "flow/UIBehaviourBase.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -128,11 +129,20 @@ void AutoPlayer::Gather() {
   store_ = scene.FindObjectOfType<MoneyManager>(true);
   avatar_ = scene.FindObjectOfType<Player>(true);
   stick_ = scene.FindObjectOfType<CustomJoystick>(true);
+  loader_ = scene.FindObjectOfType<LevelLoader>(true);
+  const LevelData* live = loader_ ? loader_->lastLevelData.Get() : nullptr;
+  level_ = live ? live->levelInstance.Get() : nullptr;
   gathered_ = true;
 }
 
+bool AutoPlayer::LevelChanged() const {
+  const LevelLoader* loader = loader_.Get();
+  const LevelData* live = loader ? loader->lastLevelData.Get() : nullptr;
+  return (live ? live->levelInstance.Get() : nullptr) != level_.Get();
+}
+
 void AutoPlayer::Look() {
-  if (!gathered_) Gather();
+  if (!gathered_ || LevelChanged()) Gather();
   player_ = avatar_ && avatar_->gameObject().activeInHierarchy() ? avatar_.Get() : nullptr;
   money_ = 0.f;
   if (const MoneyManager* store = store_.Get())

@@ -23,6 +23,8 @@ class Billet;
 class ButtonHolding;
 class FoodPlateData;
 class FoodPickerSlot;
+class Level;
+class LevelLoader;
 class Player;
 class Table;
 class UpgradeSlot;
@@ -120,8 +122,12 @@ class AutoPlayer : public eng::Component {
 
   // What the restaurant is made of, found once (its furniture, notes and panels are authored;
   // nothing it looks at is created during play): inactive ones included, filtered per frame.
+  // Found again whenever the level loader's live level is another one (the next restaurant).
   void Gather();
+  bool LevelChanged() const;
   bool gathered_ = false;
+  eng::Ref<LevelLoader> loader_;
+  eng::Ref<Level> level_;
   std::vector<eng::Ref<Table>> allTables_;
   std::vector<eng::Ref<FoodPickerSlot>> allPads_;
   std::vector<eng::Ref<Billet>> allNotes_;

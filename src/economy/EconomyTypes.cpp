@@ -3,6 +3,7 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/Area.h"
+#include "economy/AreaProgressReset.h"
 #include "economy/AreaUnlocker.h"
 #include "economy/Billet.h"
 #include "economy/BoomBillet.h"
@@ -23,6 +24,7 @@ void RegisterEconomyTypes(eng::Registry& r) {
   r.Component<BoomBillet>("BoomBillet");
   r.Component<Area>("Area");
   r.Component<AreaUnlocker>("AreaUnlocker");
+  r.Component<AreaProgressReset>("AreaProgressReset");
   r.Component<UpgradeSlot>("UpgradeSlot");
   r.Component<UpgradeManager>("UpgradeManager");
   r.Component<CoolDownEvent>("CoolDownEvent");

@@ -19,6 +19,8 @@
 #include "flow/Level.h"
 #include "flow/LevelData.h"
 #include "flow/LevelLoader.h"
+#include "flow/LevelTitle.h"
+#include "flow/LevelTitleLabel.h"
 #include "flow/LevelsBank.h"
 #include "flow/NestedState.h"
 #include "flow/RandomChildDisplay.h"
@@ -141,6 +143,12 @@ void RegisterLevels(eng::Registry& r) {
       .Field("levelPrefab", &LevelData::levelPrefab);
   r.Asset<ChapterData>("ChapterData").Field("subLevels", &ChapterData::subLevels);
   r.Asset<LevelsBank>("LevelsBank").Field("chapters", &LevelsBank::chapters);
+  r.Component<LevelTitle>("LevelTitle").Field("title", &LevelTitle::title);
+  r.Component<LevelTitleLabel>("LevelTitleLabel")
+      .Field("levelsBank", &LevelTitleLabel::levelsBank)
+      .Field("label", &LevelTitleLabel::label)
+      .Field("prefix", &LevelTitleLabel::prefix)
+      .Op("Refresh", &LevelTitleLabel::Refresh);
   r.Component<LevelLoader>("LevelLoader")
       .Field("levelsBank", &LevelLoader::levelsBank)
       .Field("levelID", &LevelLoader::levelID)

@@ -22,6 +22,7 @@ struct PendingTemplate {
 struct TemplateState {
   std::unique_ptr<Scene> store;
   std::map<std::string, GameObject*> byName;
+  std::map<std::string, std::string> fileOf;
   std::map<std::string, PendingTemplate> pending;
   std::set<std::string> building;
 };
@@ -59,6 +60,7 @@ void AddPending(const Json& node, const std::string& file, const std::string& pa
   if (State().byName.count(name) || State().pending.count(name))
     ctx.Fail(path + "/name", "a template named \"" + name + "\" is already loaded");
   State().pending[name] = PendingTemplate{node, file, path};
+  State().fileOf[name] = file;
 }
 
 void BuildAllPending() {
@@ -87,6 +89,12 @@ GameObject* Templates::Find(const std::string& name) {
     return s.byName[name];
   }
   return nullptr;
+}
+
+std::string Templates::FileOf(const std::string& name) {
+  const TemplateState& s = State();
+  auto it = s.fileOf.find(name);
+  return it == s.fileOf.end() ? std::string() : it->second;
 }
 
 void Templates::LoadFolder(const std::string& folder) {
@@ -121,6 +129,7 @@ void Templates::ResetForTests() {
   TemplateState& s = State();
   s.byName.clear();
   s.pending.clear();
+  s.fileOf.clear();
   s.building.clear();
   s.store.reset();
 }

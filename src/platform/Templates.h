@@ -17,6 +17,8 @@ class Templates {
  public:
   static Scene& Store();
   static GameObject* Find(const std::string& name);
+  // The file a template was read from, for checks made after loading; empty when unknown.
+  static std::string FileOf(const std::string& name);
   // Loads every *.json of the folder; each file holds one object tree whose "name" is the
   // template's name. Templates may contain instances of other templates. Throws DataError.
   static void LoadFolder(const std::string& folder);

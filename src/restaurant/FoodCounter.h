@@ -8,7 +8,8 @@
 #include "restaurant/FoodPlateData.h"
 
 // Each count equals the plates of that dish that waiting tables still need: a table adds its
-// seat count when it orders and withdraws the same amount when it is served.
+// seat count when it orders and withdraws the same amount when it is served. A restaurant
+// shows the counts of the dishes it serves: a dish without a label is counted unseen.
 class FoodCounter : public Singleton<FoodCounter> {
  public:
   static void Describe(eng::TypeBuilder<FoodCounter>& t);
@@ -17,6 +18,10 @@ class FoodCounter : public Singleton<FoodCounter> {
   int burgerOrderCount = 0;
   eng::Ref<eng::TextLabel> broccoliOrderCountText;  // shows broccoliOrderCount
   int broccoliOrderCount = 0;
+  eng::Ref<eng::TextLabel> pizzaOrderCountText;     // shows pizzaOrderCount
+  int pizzaOrderCount = 0;
+  eng::Ref<eng::TextLabel> fishOrderCountText;      // shows fishOrderCount
+  int fishOrderCount = 0;
 
   // Adds amount to that kind's count and shows it in decimal; other kinds are ignored.
   void GiveOrder(foodType foodOrderType, int amount);
@@ -27,4 +32,6 @@ class FoodCounter : public Singleton<FoodCounter> {
 
  private:
   void Show(eng::TextLabel* label, int count);
+  // The count and label of a kind; null for a kind the board does not know.
+  int* CountOf(foodType kind, eng::TextLabel** label);
 };

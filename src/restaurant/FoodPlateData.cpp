@@ -4,7 +4,9 @@
 template <>
 const std::vector<std::pair<std::string, foodType>>& eng::EnumInfo<foodType>::Values() {
   static const std::vector<std::pair<std::string, foodType>> v{{"BROCCOLI", foodType::BROCCOLI},
-                                                               {"BURGER", foodType::BURGER}};
+                                                               {"BURGER", foodType::BURGER},
+                                                               {"PIZZA", foodType::PIZZA},
+                                                               {"FISH", foodType::FISH}};
   return v;
 }
 

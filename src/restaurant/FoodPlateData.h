@@ -11,13 +11,16 @@
 #include "platform/Registry.h"
 #include "restaurant/Plate.h"
 
-// The dish kinds. The numeric values are part of the data (0 and 1).
+// The dish kinds. The numeric values are part of the data (0 to 3). Pizza and fish are
+// served from the second and the third restaurant on.
 enum class foodType : int {
   BROCCOLI = 0,
   BURGER = 1,
+  PIZZA = 2,
+  FISH = 3,
 };
 
-// Data names "BROCCOLI" and "BURGER" (defined in FoodPlateData.cpp).
+// Data names "BROCCOLI", "BURGER", "PIZZA" and "FISH" (defined in FoodPlateData.cpp).
 template <>
 const std::vector<std::pair<std::string, foodType>>& eng::EnumInfo<foodType>::Values();
 

@@ -9,7 +9,9 @@ void FoodPool::Describe(eng::TypeBuilder<FoodPool>& t) {
       .Range(1, 2000)
       .Field("allFoodDatas", &FoodPool::allFoodDatas)
       .Field("inactive_Burger", &FoodPool::inactive_Burger)
-      .Field("inactive_Broccoli", &FoodPool::inactive_Broccoli);
+      .Field("inactive_Broccoli", &FoodPool::inactive_Broccoli)
+      .Field("inactive_Pizza", &FoodPool::inactive_Pizza)
+      .Field("inactive_Fish", &FoodPool::inactive_Fish);
 }
 
 std::vector<eng::Ref<eng::GameObject>>* FoodPool::ListOf(foodType kind) {
@@ -18,6 +20,10 @@ std::vector<eng::Ref<eng::GameObject>>* FoodPool::ListOf(foodType kind) {
       return &inactive_Burger;
     case foodType::BROCCOLI:
       return &inactive_Broccoli;
+    case foodType::PIZZA:
+      return &inactive_Pizza;
+    case foodType::FISH:
+      return &inactive_Fish;
   }
   return nullptr;
 }

@@ -19,6 +19,8 @@ class FoodPool : public Singleton<FoodPool> {
   std::vector<eng::Ref<FoodPlateData>> allFoodDatas;  // the dishes to pool
   std::vector<eng::Ref<eng::GameObject>> inactive_Burger;    // idle burger plates, oldest first
   std::vector<eng::Ref<eng::GameObject>> inactive_Broccoli;  // idle broccoli plates, oldest first
+  std::vector<eng::Ref<eng::GameObject>> inactive_Pizza;     // idle pizza plates, oldest first
+  std::vector<eng::Ref<eng::GameObject>> inactive_Fish;      // idle fish plates, oldest first
 
   // The oldest idle plate of that kind, at local scale one and active; the caller places
   // and re-parents it. Null when no plate of that kind is idle (the pool never grows).

@@ -9,6 +9,8 @@
 #include "economy/UpgradeData.h"
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
+#include "flow/LevelLoader.h"
+#include "flow/LevelTitle.h"
 #include "guidance/OnboardManager.h"
 #include "platform/Prefs.h"
 #include "platform/RunStats.h"
@@ -58,6 +60,15 @@ void AddRestaurantStats() {
         if (slot)
           if (const UpgradeData* track = slot->myUpgradeData.Get()) levels[track->GetName()] = track->currentLevel;
     stats["upgrade_levels"] = levels;
+
+    // Every win moves the counter on by one, so the counter is also the restaurants won.
+    if (const LevelLoader* loader = scene->FindObjectOfType<LevelLoader>(true))
+      if (const LevelsBank* bank = loader->levelsBank.Get()) {
+        const int level = bank->CurrentLevelID();
+        stats["level"] = level;
+        stats["levels_completed"] = level > 0 ? level : 0;
+        stats["restaurant"] = LevelDisplayName(loader->lastLevelData.Get());
+      }
 
     const eng::Prefs& prefs = eng::Prefs::Main();
     stats["tutorial_done"] = {prefs.GetInt(OnboardManager::kTuto1Key, 0) == 1,

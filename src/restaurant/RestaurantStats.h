@@ -3,7 +3,10 @@
 
 // Adds a statistics contributor that writes, when the active scene holds a restaurant
 // (a RestaurantManager): money, meals_served, customers_seated, areas_unlocked,
-// areas_total, upgrade_levels {track asset name: level} and tutorial_done [first, second].
+// areas_total, upgrade_levels {track asset name: level} and tutorial_done [first, second];
+// with a level loader also level (the raw level counter), levels_completed (restaurants
+// won: the counter, 0 below zero) and restaurant (the live level's name, empty before one
+// is loaded).
 // Call it once at start-up.
 void AddRestaurantStats();
 

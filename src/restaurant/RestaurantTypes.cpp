@@ -8,6 +8,7 @@
 #include "restaurant/FoodPlateData.h"
 #include "restaurant/FoodPool.h"
 #include "restaurant/Plate.h"
+#include "restaurant/RestaurantCompletion.h"
 #include "restaurant/RestaurantManager.h"
 #include "restaurant/Table.h"
 #include "restaurant/TableSlot.h"
@@ -25,4 +26,5 @@ void RegisterRestaurantTypes(eng::Registry& r) {
   // The game flow keeps the manager switched off until play begins (no arrivals behind the menu).
   r.Component<RestaurantManager>("RestaurantManager")
       .Op("SetEnabled", static_cast<void (RestaurantManager::*)(bool)>(&eng::Component::SetEnabled));
+  r.Component<RestaurantCompletion>("RestaurantCompletion");
 }

@@ -40,6 +40,17 @@ TEST_F(SingletonAccess, FindsTheSceneComponentAndReplacesItOnlyAfterDestruction)
   EXPECT_EQ(Boss::Instance(), second);
 }
 
+TEST_F(SingletonAccess, AnInstanceDestroyedThisFrameIsReplacedBeforeTheFrameEnds) {
+  // A level swap destroys the old level's manager and copies the new one in the same frame.
+  Boss* old = scene.CreateObject("OldLevel")->AddComponent<Boss>();
+  EXPECT_EQ(Boss::Instance(), old);
+  scene.Destroy(&old->gameObject());
+  Boss* fresh = scene.CreateObject("NewLevel")->AddComponent<Boss>();
+  EXPECT_EQ(Boss::Instance(), fresh) << "the manager waiting for destruction is no longer handed out";
+  scene.FlushDestroyed();
+  EXPECT_EQ(Boss::Instance(), fresh);
+}
+
 TEST_F(SingletonAccess, InactiveComponentsAreNotFound) {
   eng::GameObject* off = scene.CreateObject("Off");
   off->AddComponent<Boss>();

@@ -36,4 +36,22 @@ TEST_F(FoodCounterTest, CountsAndLabelsFollowOrdersPerDish) {
   EXPECT_EQ(counter->broccoliOrderCount, 2);
 }
 
+TEST_F(FoodCounterTest, TheNewDishesHaveCountsOfTheirOwnShownOnlyWhereTheBoardHasALabel) {
+  FoodCounter* counter = MakeCounter();
+  auto* pizzaLabel = scene.CreateObject("Pizzas")->AddComponent<eng::TextLabel>();
+  counter->pizzaOrderCountText = pizzaLabel;  // this board has no fish label
+  counter->GiveOrder(foodType::PIZZA, 4);
+  counter->GiveOrder(foodType::FISH, 2);
+  counter->GiveOrder(foodType::BURGER, 2);
+  EXPECT_EQ(pizzaLabel->GetText(), "4");
+  EXPECT_EQ(burgerLabel->GetText(), "2");
+  EXPECT_EQ(broccoliLabel->GetText(), "0");
+  EXPECT_EQ(counter->fishOrderCount, 2) << "counted even where nobody sees it";
+  counter->WithdrawOrder(foodType::PIZZA, 4);
+  counter->WithdrawOrder(foodType::FISH, 2);
+  EXPECT_EQ(pizzaLabel->GetText(), "0");
+  EXPECT_EQ(counter->fishOrderCount, 0);
+  EXPECT_EQ(counter->burgerOrderCount, 2);
+}
+
 }  // namespace

@@ -48,6 +48,27 @@ TEST_F(FoodPoolTest, AReturnedPlateIsTheLastOneLentOfItsKind) {
   EXPECT_EQ(order.back(), a);
 }
 
+TEST_F(FoodPoolTest, PizzaAndFishPlatesArePooledAndLentByTheirOwnKind) {
+  FoodPlateData* pizza = MakeDish("Pizza", foodType::PIZZA, "BurgerPlate", 0.1f);
+  FoodPlateData* fish = MakeDish("Fish", foodType::FISH, "BroccoliPlate", 0.1f);
+  eng::GameObject* o = scene.CreateObjectForBuild("FoodPool", nullptr);
+  auto* pool = o->AddComponent<FoodPool>();
+  pool->poolcountPerFood = 2;
+  pool->allFoodDatas = {burger, pizza, fish};
+  scene.FinishBuild(*o);
+  EXPECT_EQ(pool->inactive_Burger.size(), 2u);
+  EXPECT_EQ(pool->inactive_Pizza.size(), 2u);
+  EXPECT_EQ(pool->inactive_Fish.size(), 2u);
+  EXPECT_TRUE(pool->inactive_Broccoli.empty()) << "a restaurant pools only the dishes it lists";
+
+  eng::GameObject* slice = pool->GetFoodInPool(foodType::PIZZA);
+  ASSERT_NE(slice, nullptr);
+  EXPECT_EQ(pool->inactive_Pizza.size(), 1u);
+  EXPECT_EQ(pool->inactive_Fish.size(), 2u);
+  pool->BackFoodInPool(slice, foodType::PIZZA);
+  EXPECT_EQ(pool->inactive_Pizza.back().Get(), slice);
+}
+
 TEST_F(FoodPoolTest, AnExhaustedKindLendsNothingAndAnUnknownKindIsOnlyParked) {
   FoodPool* pool = MakePool(1);
   ASSERT_NE(pool->GetFoodInPool(foodType::BURGER), nullptr);

@@ -158,6 +158,40 @@ SpriteBitmap Broccoli() {
   return p.Finish();
 }
 
+SpriteBitmap Pizza() {
+  SpritePainter p(128, 128);
+  // A whole pie seen from above: crust, sauce rim, cheese, pepperoni and basil.
+  p.Fill(sdf::Circle({0.f, 0.f}, 0.94f), Rgb(222, 150, 70));
+  p.Fill(sdf::Circle({0.f, 0.f}, 0.8f), Rgb(214, 64, 44));
+  p.Fill(sdf::Grow(sdf::Circle({0.f, 0.f}, 0.68f), 0.02f), Rgb(255, 212, 92));
+  const vec2 slices[] = {{0.f, 0.8f}, {0.69f, -0.4f}, {-0.69f, -0.4f}};
+  for (const vec2& end : slices) p.Fill(sdf::Segment({0.f, 0.f}, end, 0.018f), Rgb(236, 176, 70));
+  const vec2 pepperoni[] = {{-0.3f, 0.36f}, {0.34f, 0.3f}, {0.02f, -0.44f}, {-0.42f, -0.12f}, {0.42f, -0.2f}};
+  for (const vec2& c : pepperoni) {
+    p.Fill(sdf::Circle(c, 0.14f), Rgb(190, 44, 40));
+    p.Fill(sdf::Circle(c + vec2(-0.04f, 0.04f), 0.05f), Rgb(226, 92, 72));
+  }
+  p.Fill(sdf::Ellipse({0.06f, 0.08f}, {0.14f, 0.07f}), Rgb(72, 168, 78));
+  p.Fill(sdf::Ellipse({-0.1f, -0.2f}, {0.07f, 0.12f}), Rgb(72, 168, 78));
+  return p.Finish();
+}
+
+SpriteBitmap Fish() {
+  SpritePainter p(128, 128);
+  // A grilled fish on its side, head to the left.
+  const Color skin = Rgb(96, 170, 226), belly = Rgb(186, 226, 250), dark = Rgb(52, 112, 176);
+  p.Fill(sdf::Grow(sdf::Polygon({{0.5f, 0.f}, {0.92f, 0.42f}, {0.92f, -0.42f}}), 0.05f), dark);
+  p.Fill(sdf::Ellipse({-0.12f, 0.f}, {0.7f, 0.4f}), skin);
+  p.Fill(sdf::Intersect(sdf::Ellipse({-0.12f, 0.f}, {0.62f, 0.32f}), sdf::HalfPlane({0.f, -0.06f}, {-1.f, 0.f})),
+         belly);
+  p.Fill(sdf::Grow(sdf::Polygon({{-0.2f, 0.34f}, {0.18f, 0.34f}, {0.02f, 0.56f}}), 0.03f), dark);
+  for (float x : {-0.02f, 0.16f, 0.34f}) p.Fill(sdf::Segment({x, 0.2f}, {x - 0.12f, -0.12f}, 0.035f), Rgb(70, 98, 150));
+  p.Fill(sdf::Circle({-0.52f, 0.08f}, 0.1f), kWhite);
+  p.Fill(sdf::Circle({-0.54f, 0.08f}, 0.05f), Rgb(30, 40, 60));
+  p.Fill(sdf::Segment({-0.36f, 0.2f}, {-0.36f, -0.16f}, 0.025f), dark);
+  return p.Finish();
+}
+
 SpriteBitmap Note() {
   SpritePainter p(128, 128);
   const Color paper = Rgb(104, 196, 104), edge = Rgb(70, 160, 80), ink = Rgb(44, 128, 60);
@@ -178,6 +212,7 @@ struct Entry {
 
 const Entry kSprites[] = {
     {"burger", Burger},     {"broccoli", Broccoli},         {"note", Note},
+    {"pizza", Pizza},       {"fish", Fish},
     {"lock", Lock},         {"arrow", Arrow},               {"gear", Gear},
     {"circle", Circle},     {"ring", RingSprite},           {"rounded", Rounded},
     {"joystick_base", JoystickBase}, {"joystick_handle", JoystickHandle},

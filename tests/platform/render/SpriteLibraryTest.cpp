@@ -41,6 +41,7 @@ TEST(SpriteArt, EverySpritePaintsAnIconWithClearCorners) {
     const char* name;
     Ink ink;
   } cases[] = {{"burger", Ink::Coloured},       {"broccoli", Ink::Coloured},      {"note", Ink::Coloured},
+               {"pizza", Ink::Coloured},        {"fish", Ink::Coloured},
                {"lock", Ink::White},            {"arrow", Ink::White},            {"gear", Ink::White},
                {"circle", Ink::White},          {"ring", Ink::White},             {"rounded", Ink::White},
                {"speaker", Ink::White},         {"speaker_off", Ink::White},      {"vibrate", Ink::White},
@@ -104,12 +105,12 @@ TEST(SpriteLibrary, FindsSpritesByNameAndWarnsOnceForUnknownNames) {
   EXPECT_FALSE(library.Find("ring")->IsSliced());
 
   Log::StartCapture();
-  EXPECT_EQ(library.Find("pizza"), nullptr);
-  EXPECT_EQ(library.Find("pizza"), nullptr);
+  EXPECT_EQ(library.Find("lasagne"), nullptr);
+  EXPECT_EQ(library.Find("lasagne"), nullptr);
   Log::StopCapture();
   int warnings = 0;
   for (const Log::Line& line : Log::Captured())
-    if (line.level == LogLevel::Warning && line.text.find("pizza") != std::string::npos) ++warnings;
+    if (line.level == LogLevel::Warning && line.text.find("lasagne") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 1);
 }
 
