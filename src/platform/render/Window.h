@@ -46,6 +46,8 @@ class Window {
   // Offscreen only: the size of the picture from now on.
   void SetOffscreenSize(int width, int height);
 
+  // SDL's desktop fullscreen, with or without a window manager: the window covers its
+  // display first, so the drawable size SDL reports is the picture on the screen.
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
