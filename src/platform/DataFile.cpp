@@ -139,6 +139,12 @@ struct BuildDepth {
   BuildDepth& operator=(const BuildDepth&) = delete;
 };
 
+size_t TreeSize(const Transform& t) {
+  size_t n = 1;
+  for (const Transform* child : t.children()) n += TreeSize(*child);
+  return n;
+}
+
 bool Within(const glm::vec3& v, float limit) {
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(v[i]) || std::abs(v[i]) > limit) return false;
@@ -170,12 +176,14 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
     Codec<std::string>::Read(node["template"], tname, ctx, path + "/template");
     GameObject* t = Templates::Find(tname);
     if (!t) ctx.Fail(path + "/template", "no template named \"" + tname + "\"");
+    ctx.CountObjects(TreeSize(t->transform()), path + "/template");
     RemapTable table;
     o = CloneTreeForBuild(*t, scene, parent, table);
     fromTemplate = true;
   } else {
     std::string name = "Object";
     if (node.contains("name")) Codec<std::string>::Read(node["name"], name, ctx, path + "/name");
+    ctx.CountObjects(1, path);
     o = scene.CreateObjectForBuild(name, parent);
   }
   if (fromTemplate && node.contains("name")) {

@@ -17,7 +17,7 @@ class Scene;
 class Transform;
 
 // Limits of what one data file may hold; past them the file is a DataError.
-inline constexpr size_t kMaxDataFileBytes = size_t{64} << 20;
+inline constexpr size_t kMaxDataFileBytes = size_t{16} << 20;
 inline constexpr int kMaxJsonDepth = 256;     // nested arrays and objects
 inline constexpr int kMaxObjectDepth = 100;   // nested children and templates inside templates
 

@@ -31,6 +31,7 @@ void RegisterEngineTypes(Registry& r) {
   r.Component<TextLabel>("TextLabel")
       .Field("text", &TextLabel::text)
       .Field("fontSize", &TextLabel::fontSize)
+      .Range(0, 1000)
       .Field("color", &TextLabel::color)
       .Field("align", &TextLabel::align)
       .Field("verticalAlign", &TextLabel::verticalAlign)

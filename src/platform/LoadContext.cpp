@@ -12,6 +12,12 @@ void DataCheck::Fail(const std::string& field, const std::string& what) const {
   ctx_.Fail(field.empty() ? path_ : path_ + "/" + field, what);
 }
 
+void LoadContext::CountObjects(size_t n, const std::string& jsonPath) {
+  objects_ += n;
+  if (objects_ > kMaxObjects)
+    Fail(jsonPath, "the file makes more than " + std::to_string(kMaxObjects) + " objects (template copies included)");
+}
+
 void LoadContext::RunDeferred() {
   for (size_t i = 0; i < deferred_.size(); ++i) {
     Deferred d = deferred_[i];  // copy: the list may grow while it runs

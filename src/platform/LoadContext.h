@@ -59,6 +59,11 @@ class LoadContext {
   // Runs deferred work in the order it was added (more may be added while it runs).
   void RunDeferred();
 
+  // Counts `n` more objects made by this load (template copies included); fails past
+  // kMaxObjects, so that templates of templates cannot multiply into millions.
+  void CountObjects(size_t n, const std::string& jsonPath);
+  static constexpr size_t kMaxObjects = 100000;
+
   // Finds the object named by ref, or fails with the JSON path.
   GameObject* ResolveObject(const std::string& ref, const std::string& jsonPath) const;
   // The first component on `object` whose type is `type` or derives from it; fails when none.
@@ -70,6 +75,7 @@ class LoadContext {
   Scene* scene_ = nullptr;
   GameObject* root_ = nullptr;
   GameObject* current_ = nullptr;
+  size_t objects_ = 0;
   struct Deferred {
     Scene* scene;
     GameObject* root;

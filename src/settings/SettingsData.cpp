@@ -14,6 +14,7 @@ void SettingsData::Describe(eng::TypeBuilder<SettingsData>& t) {
   t.Field("customFrameRate", &SettingsData::customFrameRate)
       .Field("targetFrameRate", &SettingsData::targetFrameRate)
       .Field("customFPS", &SettingsData::customFPS)
+      .Range(1, 1000)
       .Field("debugMode", &SettingsData::debugMode)
       .Field("showFPS", &SettingsData::showFPS)
       .Field("displayDollarSymbol", &SettingsData::displayDollarSymbol);

@@ -1,6 +1,8 @@
 // Upgrade tracks: price and value curves, the stored level, the shop description.
 #include "economy/UpgradeData.h"
 
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,24 @@ TEST_F(UpgradeDataTest, OnlyTheExactTopLevelStopsSelling) {
     t->maxLevel = 5;
     t->Init();
     EXPECT_EQ(t->isMaxLevel(), c.atTop) << "stored level " << c.stored;
+  }
+}
+
+TEST_F(UpgradeDataTest, AStoredLevelFarOutOfRangeGivesBoundedPricesAndValues) {
+  // An edited save: levels no play reaches must not overflow the price or the shop's text.
+  for (const int stored : {100000, INT_MAX, INT_MIN, -1}) {
+    SCOPED_TRACE(stored);
+    eng::Prefs::Main().SetInt("Upgrade_far", stored);
+    UpgradeData* t = Track("far");
+    t->maxLevel = 8;
+    t->basePrice = 150;
+    t->priceAddPerLevelExpo = 60;
+    t->Init();
+    EXPECT_GE(t->currentLevel, 0);
+    EXPECT_LE(t->currentLevel, UpgradeData::kLevelLimit);
+    EXPECT_GE(t->GetCurrentPrice(), 0);
+    EXPECT_LE(t->currentPrice, UpgradeData::kPriceLimit);
+    EXPECT_TRUE(std::isfinite(t->GetNextValue()));
   }
 }
 

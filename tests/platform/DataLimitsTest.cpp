@@ -241,6 +241,24 @@ TEST_F(DataLimits, TemplatesInsideTemplatesStopAtTheObjectLimit) {
   }
 }
 
+TEST_F(DataLimits, TemplatesOfTemplatesCannotMultiplyWithoutEnd) {
+  // Each level holds ten copies of the one below: six levels would make 1111111 objects.
+  std::string text = R"([{"name": "L0", "children": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})";
+  for (int i = 1; i <= 6; ++i) {
+    text += R"(, {"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    for (int k = 0; k < 10; ++k) text += std::string(k ? ", " : "") + R"({"template": "L)" + std::to_string(i - 1) + R"("})";
+    text += "]}";
+  }
+  text += "]";
+  try {
+    eng::Templates::LoadText(text, "content/templates/levels.json");
+    ADD_FAILURE() << "no error";
+  } catch (const eng::DataError& e) {
+    EXPECT_EQ(e.file(), "content/templates/levels.json");
+    EXPECT_NE(std::string(e.what()).find("more than 100000 objects"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(DataLimits, ATemplateInstanceListingAComponentTwiceIsAnError) {
   // The second listing would refill the list the first one's references resolve into.
   for (const char* existing : {"", R"(, "components": [{"type": "Gauge"}])"}) {
@@ -286,7 +304,7 @@ TEST_F(DataLimits, AssetValuesAreCheckedLikeComponentValues) {
   }
 }
 
-TEST_F(DataLimits, FilesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+TEST_F(DataLimits, OnlyRegularFilesOfModestSizeAreRead) {
   char dir[] = "/tmp/data_limits_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string fifo = std::string(dir) + "/scene.json";
@@ -301,6 +319,20 @@ TEST_F(DataLimits, FilesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
       EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
     }
   }
+  // A file past the size limit is refused before it is read (a sparse file: nothing is written).
+  const std::string big = std::string(dir) + "/big.json";
+  ASSERT_EQ(::truncate(big.c_str(), 0), -1);
+  FILE* f = std::fopen(big.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(eng::kMaxDataFileBytes) + 1), 0);
+  try {
+    eng::ReadTextFile(big);
+    ADD_FAILURE() << "no error";
+  } catch (const eng::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than 16 MB"), std::string::npos) << e.what();
+  }
+  ::unlink(big.c_str());
   ::unlink(fifo.c_str());
   ::rmdir(dir);
 }

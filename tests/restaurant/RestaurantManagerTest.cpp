@@ -5,6 +5,8 @@
 #include "RestaurantTestSupport.h"
 #include "economy/Area.h"
 #include "guidance/OnboardManager.h"
+#include "platform/DataError.h"
+#include "platform/SceneLoader.h"
 #include "platform/navigation/NavMeshFloor.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -342,6 +344,44 @@ TEST_F(RestaurantManagerTest, OnePartyFromArrivalToPayoutAndBackToThePool) {
                        15.f))
       << "both walk back and free themselves";
   ASSERT_TRUE(runUntil([&] { return table->waitingForServe; }, 20.f)) << "the next party comes from the pool";
+}
+
+TEST_F(RestaurantManagerTest, AuthoredValuesThatMakeNoSenseAreDataErrors) {
+  // The manager as a scene file writes it; each case spoils one value.
+  const std::string areas = R"({"name": "A1", "components": [{"type": "Area", "ID": 1}]},
+      {"name": "A2", "components": [{"type": "Area", "ID": 2}]},
+      {"name": "A3", "components": [{"type": "Area", "ID": 1}]},
+      {"name": "Door"}, )";
+  auto scene = [&](const std::string& fields) {
+    return R"({"objects": [)" + areas + R"({"name": "Manager", "components": [{"type": "RestaurantManager",
+        "spawnLists": ["Door"], "areas": ["A1", "A2"])" + fields + "}]}]}";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* path;
+  } cases[] = {
+      {"negative cool-down", scene(R"(, "cooldown": -4)"), "/cooldown"},
+      {"inverted eating range", scene(R"(, "eatingTimeRange": [10, 6])"), "/eatingTimeRange"},
+      {"negative eating time", scene(R"(, "eatingTimeRange": [-1, 6])"), "/eatingTimeRange"},
+      {"pool past its ceiling", scene(R"(, "customersPoolCount": 2147483647)"), "/customersPoolCount"},
+      {"no spawn point", scene(R"(, "spawnLists": [])"), "/spawnLists"},
+      {"one area ID twice", scene(R"(, "areas": ["A1", "A2", "A3"])"), "/areas/2"},
+  };
+  eng::Scene quiet("quiet", /*runsHooks=*/false);
+  ASSERT_NO_THROW(eng::SceneLoader::LoadText(scene(""), "restaurant.json", quiet)) << "the unspoiled file loads";
+  quiet.Clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      eng::SceneLoader::LoadText(c.text, "restaurant.json", quiet);
+      ADD_FAILURE() << "no error";
+    } catch (const eng::DataError& e) {
+      EXPECT_EQ(e.file(), "restaurant.json");
+      EXPECT_EQ(e.jsonPath(), std::string("/objects/4/components/0") + c.path) << e.what();
+    }
+    EXPECT_EQ(quiet.objectCount(), 0u);
+  }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ namespace {
 // The particle simulation's own definition structs, authored inside ParticleEmitter.definition.
 void RegisterParticleRecords(Registry& r) {
   r.Record<ParticleRange>("ParticleRange").Field("min", &ParticleRange::min).Field("max", &ParticleRange::max);
-  r.Record<ParticleBurst>("ParticleBurst").Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+  r.Record<ParticleBurst>("ParticleBurst").Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count).Count(10000);
   r.Record<ParticleColorKey>("ParticleColorKey")
       .Field("time", &ParticleColorKey::time)
       .Field("color", &ParticleColorKey::color);
@@ -98,9 +98,11 @@ void RegisterParticleRecords(Registry& r) {
       .Field("value", &ParticleSizeKey::value);
   r.Record<ParticleSystemDef>("ParticleSystemDef")
       .Field("maxParticles", &ParticleSystemDef::maxParticles)
+      .Count(100000)  // the particle store is sized by it (0 is reported by the emitter)
       .Field("duration", &ParticleSystemDef::duration)
       .Field("looping", &ParticleSystemDef::looping)
       .Field("rateOverTime", &ParticleSystemDef::rateOverTime)
+      .Range(0, 100000)
       .Field("bursts", &ParticleSystemDef::bursts)
       .Field("startLifetime", &ParticleSystemDef::startLifetime)
       .Field("startSpeed", &ParticleSystemDef::startSpeed)

@@ -110,6 +110,21 @@ TEST_F(NavMeshTest, FailedRebuildKeepsThePreviousSurface) {
   Log::ResetForTests();
 }
 
+TEST_F(NavMeshTest, FloorsFarOffOrNotFiniteFailTheBuildAndKeepTheSurface) {
+  ASSERT_TRUE(mesh.Rebuild(Room(10, 10)));
+  for (const float far : {1e30f, -1e30f, 3e9f, INFINITY, NAN}) {
+    SCOPED_TRACE(far);
+    NavBuildInput input = Room(10, 10);
+    input.floors.front().center.x = far;  // tile indices past any int
+    Log::StartCapture();
+    EXPECT_FALSE(mesh.Rebuild(input));
+    Log::StopCapture();
+    EXPECT_EQ(Log::Captured().size(), 1u);
+    Log::ResetForTests();
+    EXPECT_TRUE(mesh.IsOnMesh({5, 0, 5})) << "the previous surface stays";
+  }
+}
+
 struct SurfaceCase {
   const char* name;
   NavObstacle obstacle;
