@@ -1,8 +1,20 @@
 // Floating cash popups with a coin burst, from a small pool made on creation.
 #include "economy/MoneyFeedBack.h"
 
-#include "economy/MoneyManager.h"
+#include <cmath>
+#include <string>
+
+#include "core/UnitConversion.h"
 #include "platform/Templates.h"
+
+namespace {
+
+// The popup's text: the amount in whole units, truncated toward zero as the money counter
+// counts them (so popups add up to what the counter moved), in the short cash notation with
+// a unit suffix from a thousand up ("87", "1.5K", "2.5M").
+std::string PopupText(float cash) { return UnitConversion::CashUnit(std::trunc(cash), false); }
+
+}  // namespace
 
 void MoneyFeedBack::Describe(eng::TypeBuilder<MoneyFeedBack>& t) {
   t.Field("cashGain", &MoneyFeedBack::cashGain)
@@ -40,7 +52,7 @@ void MoneyFeedBack::ShowFeedback(float cash) {
   const int index = cashGainsIndex;
   if (eng::GameObject* popup = cashGainGOs[index].Get()) {
     popup->SetActive(true);
-    if (eng::TextLabel* label = cashGainTexts[index].Get()) label->SetText(MoneyManager::CounterText(cash));
+    if (eng::TextLabel* label = cashGainTexts[index].Get()) label->SetText(PopupText(cash));
   }
   Launch(index);
   shownLast_ = index;
@@ -55,7 +67,7 @@ void MoneyFeedBack::GrowFeedback(float cash) {
     ShowFeedback(cash);
     return;
   }
-  if (eng::TextLabel* label = cashGainTexts[shownLast_].Get()) label->SetText(MoneyManager::CounterText(cash));
+  if (eng::TextLabel* label = cashGainTexts[shownLast_].Get()) label->SetText(PopupText(cash));
   const eng::ClipPlayer* anim = cashGainAnimators[shownLast_].Get();
   if (!anim || !anim->IsPlaying() || anim->CurrentTime() >= kGrowReplaySeconds) {
     Launch(shownLast_);

@@ -54,9 +54,9 @@ TEST_F(MoneyFeedBackTest, ThePoolIsMadeOnCreationAndUsedInTurn) {
   }
   EXPECT_EQ(coins->GetSimulationSpace(), eng::SimulationSpace::Local);
 
-  // The money counter's text: whole units, truncated toward zero.
+  // Whole units, truncated toward zero as the money counter counts them, in the cash notation.
   const float amounts[] = {1500.f, 87.5f, 2500000.f, 7.9f};
-  const char* texts[] = {"1500", "87", "2500000", "7"};
+  const char* texts[] = {"1.5K", "87", "2.5M", "7"};
   const int used[] = {0, 1, 2, 0};
   for (int k = 0; k < 4; ++k) {
     f->ShowFeedback(amounts[k]);
