@@ -196,7 +196,7 @@ struct Codec<glm::quat> {
       }
       const glm::quat q(v.w, v.x, v.y, v.z);
       const float len = glm::length(q);
-      if (!std::isfinite(len) || len < 1e-6f) ctx.Fail(path, "expected a quaternion of non-zero length");
+      if (!std::isfinite(len) || len < 1e-6f) ctx.Fail(path, "expected a quaternion of finite, non-zero length");
       out = q / len;
       return;
     }

@@ -1,7 +1,13 @@
 // Registers the navigation components, their authored fields and operations.
 #include "platform/navigation/NavigationTypes.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/Templates.h"
+#include "platform/navigation/NavTileBuilder.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshFloor.h"
 #include "platform/navigation/NavMeshObstacle.h"
@@ -51,6 +57,32 @@ void RegisterNavigationTypes(Registry& r) {
         // Recast measures an agent's clearance in cells, at most 254 of them.
         if (s.agentRadius / s.cellSize >= 254.f)
           check.Fail("cellSize", "cells too small for the agent radius (more than 254 cells across it)");
+        // The floors of the loaded file must fit the surface's tiles, or the first build fails.
+        const Scene& scene = s.gameObject().scene();
+        if (&scene == &Templates::Store()) return;  // a template's floors are placed by its copies
+        // Objects being built are not active yet: their own flags say whether they will be.
+        std::vector<NavMeshFloor*> floors;
+        if (s.collectObjects == NavCollectObjects::Children)
+          s.gameObject().GetComponentsInChildren(floors, /*includeInactive=*/true);
+        else
+          scene.FindObjectsOfType(floors, /*includeInactive=*/true);
+        auto willBeActive = [](const GameObject& o) {
+          for (const Transform* t = &o.transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) return false;
+          return true;
+        };
+        NavBuildInput input;
+        for (const NavMeshFloor* f : floors)
+          if (f->enabled() && willBeActive(f->gameObject())) f->AppendTo(input);
+        const NavMeshSettings settings = s.Settings();
+        const NavTileBuilder builder(settings, input);
+        if (builder.Empty()) return;
+        int minX, minZ, maxX, maxZ;
+        builder.TileRange(minX, minZ, maxX, maxZ);
+        const int64_t tiles = (static_cast<int64_t>(maxX) - minX + 1) * (static_cast<int64_t>(maxZ) - minZ + 1);
+        if (tiles > settings.maxTiles)
+          check.Fail("tileCells", "the floors span " + std::to_string(tiles) + " tiles, more than the " +
+                                      std::to_string(settings.maxTiles) + " a surface holds (larger tiles or cells)");
       });
   r.Component<NavMeshFloor>("NavMeshFloor")
       .Field("size", &NavMeshFloor::size)

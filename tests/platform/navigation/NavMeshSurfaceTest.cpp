@@ -5,6 +5,7 @@
 
 #include "NavSceneFixture.h"
 #include "NavTestScenes.h"
+#include "platform/DataError.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -159,6 +160,46 @@ TEST(NavigationTypesTest, SceneFileBuildsTheSurfaceOnStartAndPlacesItsAgents) {
   scene.Clear();
   NavigationSystem::ResetForTests();
   Engine::ResetForTests();
+}
+
+// A surface its file's floors cannot fit, or whose settings cannot build, is a data error
+// before the first frame instead of a logged failure and a game without a mesh.
+TEST(NavigationTypesTest, SettingsOrFloorsThatCannotBuildAreDataErrors) {
+  NavigationSystem::ResetForTests();
+  RegisterEngineTypes(Registry::Get());
+  RegisterNavigationTypes(Registry::Get());
+  auto file = [](const std::string& surface, const std::string& floorScale) {
+    return R"({"objects": [{"name": "Nav", "components": [{"type": "NavMeshSurface", "buildOnStart": false)" +
+           surface + R"(}]}, {"name": "Floor", "scale": )" + floorScale +
+           R"(, "components": [{"type": "NavMeshFloor", "size": [1, 1]}]}]})";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* path;
+  } cases[] = {
+      {"zero cell size", file(R"(, "cellSize": 0)", "10"), "/objects/0/components/0/cellSize"},
+      {"negative cell size", file(R"(, "cellSize": -0.1)", "10"), "/objects/0/components/0/cellSize"},
+      {"tiles too small", file(R"(, "tileCells": 4)", "10"), "/objects/0/components/0/tileCells"},
+      {"cells too small for the agent", file(R"(, "agentRadius": 5, "cellSize": 0.01)", "10"),
+       "/objects/0/components/0/cellSize"},
+      {"floors past the tile budget", file(R"(, "cellSize": 0.1, "tileCells": 16)", "[5000, 1, 5000]"),
+       "/objects/0/components/0/tileCells"},
+  };
+  Scene scene("nav", /*runsHooks=*/false);
+  Scene::SetActive(&scene);
+  EXPECT_NO_THROW(SceneLoader::LoadText(file("", "10"), "nav.json", scene)) << "the defaults build";
+  scene.Clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      SceneLoader::LoadText(c.text, "nav.json", scene);
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.jsonPath(), c.path) << e.what();
+    }
+  }
+  Scene::SetActive(nullptr);
 }
 
 }  // namespace
