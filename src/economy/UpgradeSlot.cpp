@@ -73,15 +73,10 @@ bool UpgradeSlot::isBuyable() {
 
 void UpgradeSlot::UpgradeByMoney() {
   UpgradeData* track = myUpgradeData.Get();
-  if (!track || track->isMaxLevel()) {
-    eng::Audio::Play(eng::SoundId::ButtonTap);
-    return;
-  }
+  // A refused purchase sounds only the buy button's own tap.
+  if (!track || track->isMaxLevel()) return;
   const int price = track->GetCurrentPrice();
-  if (!MoneyManager::Instance()->HasMoneyThenSpend(static_cast<float>(price))) {
-    eng::Audio::Play(eng::SoundId::ButtonTap);
-    return;
-  }
+  if (!MoneyManager::Instance()->HasMoneyThenSpend(static_cast<float>(price))) return;
   track->Upgrade();
   if (eng::ParticleEmitter* fx = confetti.Get()) fx->Play();
   eng::Audio::Play(eng::SoundId::Purchase);
