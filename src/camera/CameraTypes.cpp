@@ -12,6 +12,7 @@
 #include "camera/MixingCameraController.h"
 #include "camera/PostProcessor.h"
 #include "camera/ScrollManager.h"
+#include "camera/ShakeRequest.h"
 #include "camera/VirtualCamShaking.h"
 #include "platform/Registry.h"
 
@@ -36,6 +37,7 @@ void RegisterDisplays(eng::Registry& r) { r.Component<FpsDisplay>("FpsDisplay");
 void RegisterPresentation(eng::Registry& r) {
   r.Component<CameraShaking>("CameraShaking");
   r.Component<VirtualCamShaking>("VirtualCamShaking");
+  r.Component<ShakeRequest>("ShakeRequest");
   r.Component<MixingCameraController>("MixingCameraController");
   r.Component<PostProcessor>("PostProcessor");
   r.Component<DepthTexture>("DepthTexture");

@@ -164,8 +164,9 @@ GameObject* CloneRecursive(const GameObject& src, Scene& scene, Transform* paren
     type->ForEachField([&](const TypeInfo& owner, const FieldInfo& f) {
       f.copy(type->Upcast(dst, owner), type->Upcast(from, owner));
     });
-    copy->SetEnabled(c->enabled());
+    // The copy needs its object before its enabled flag can change.
     o->AddComponent(std::unique_ptr<Component>(copy));
+    copy->SetEnabled(c->enabled());
     table.Add(c.get(), copy);
     cloned.push_back({copy, type});
   }

@@ -164,6 +164,18 @@ TEST_F(DataFiles, TemplateCopiesRemapInsideReferencesAndKeepOutsideOnes) {
   EXPECT_EQ(p2->other.Get(), scene.Find("P2/Kid")->GetComponent<Probe>());
 }
 
+TEST_F(DataFiles, ADisabledComponentIsCopiedDisabledAndWakesWhenEnabled) {
+  eng::Templates::LoadText(R"({"name": "Sleeper", "components": [{"type": "Probe", "enabled": false, "count": 4}]})",
+                           "sleeper.json");
+  eng::GameObject* copy = eng::Instantiate(*eng::Templates::Find("Sleeper"), {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  auto* p = copy->GetComponent<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->enabled());
+  EXPECT_EQ(p->count, 4);
+  p->SetEnabled(true);
+  EXPECT_TRUE(p->enabled());
+}
+
 struct BadCase {
   const char* name;
   const char* text;
