@@ -1,5 +1,6 @@
 // Set-up, the loop and tear-down of the restaurant executable.
 #include "app/App.h"
+#include "app/BrowserLoop.h"
 #include "app/GameContent.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "camera/RendererImagePasses.h"
 #include "dev/AutoPlayer.h"
@@ -106,9 +108,40 @@ void HandleWindowEvents(const eng::WindowEvents& events, eng::Window& window, en
 
 }  // namespace
 
-int RunApp(const CommandLine& options) {
+struct AppRun::State {
   using Clock = std::chrono::steady_clock;
-  const auto wallStart = Clock::now();
+  explicit State(const CommandLine& o) : options(o) {}
+
+  CommandLine options;
+  Clock::time_point wallStart = Clock::now();
+  std::string scenePath;
+  eng::RenderSystem render;
+  bool onScreen = false;
+  eng::InputSystem inputSystem;
+  eng::InputScript script;
+  eng::UiEventSystem uiEvents;
+  eng::Scene scene{"main"};
+  LoopSystems systems;
+  DevConsole console;
+  FrameTimes times;
+  long long frames = 0;
+  bool realTime = false;  // frames run on the wall clock
+  Clock::time_point last;
+  bool setUp = false;
+  int status = 0;
+};
+
+AppRun::AppRun(const CommandLine& options) : s_(std::make_unique<State>(options)) {}
+
+AppRun::~AppRun() {
+  if (s_->setUp) TearDown();
+}
+
+int AppRun::Status() const { return s_->status; }
+
+bool AppRun::SetUp() {
+  State& s = *s_;
+  const CommandLine& options = s.options;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -116,7 +149,7 @@ int RunApp(const CommandLine& options) {
   eng::Random::Seed(options.seed);
 
   const std::string content = FindContentDir();
-  const std::string scenePath = options.scene.empty() ? content + "/scenes/restaurant.json" : options.scene;
+  s.scenePath = options.scene.empty() ? content + "/scenes/restaurant.json" : options.scene;
   RendererImagePasses::SetContentFolder(content);  // image-effect shaders are content files
 
   // Progress: an in-memory store for --fresh, otherwise the per-user (or given) file.
@@ -133,131 +166,158 @@ int RunApp(const CommandLine& options) {
   // The window (or, without a display, an offscreen picture) comes up before the data, so
   // components see the real screen while they are created. Headless runs have no GPU.
   eng::Camera::SetScreenSize(options.width, options.height);
-  eng::RenderSystem render;
   if (!options.headless) {
-    if (!render.Init(RenderDef(options, eng::WindowMode::Auto))) {
+    if (!s.render.Init(RenderDef(options, eng::WindowMode::Auto))) {
       std::fprintf(stderr, "restaurant: cannot open a window or an offscreen OpenGL 3.3 context (try --headless)\n");
-      return 1;
+      s.status = 1;
+      return false;
     }
-    render.AddWorldDrawHook(eng::DrawParticleEmitters);
+    s.render.AddWorldDrawHook(eng::DrawParticleEmitters);
   }
-  const bool onScreen = render.IsInitialized() && render.window().NativeWindow() != nullptr;
+  s.onScreen = s.render.IsInitialized() && s.render.window().NativeWindow() != nullptr;
 
   // Sound: a device only when playing on screen; headless and offscreen runs stay silent.
   eng::AudioDef audio;
-  audio.openDevice = onScreen;
+  audio.openDevice = s.onScreen;
   eng::Audio::Init(audio);
+  s.setUp = true;
 
-  eng::InputSystem inputSystem;
-  eng::InputScript script;
-  eng::UiEventSystem uiEvents;
-  eng::Scene scene("main");
   try {
     if (!options.input.empty()) {
-      script = eng::InputScript::LoadFile(options.input);
-      inputSystem.SetScript(&script);
+      s.script = eng::InputScript::LoadFile(options.input);
+      s.inputSystem.SetScript(&s.script);
     }
     // Templates and assets may refer to each other: queue the templates, load the assets
     // (building templates they name on demand), then build the other templates.
     LoadGameData(content);
-    LoadScene(scenePath, scene);
+    LoadScene(s.scenePath, s.scene);
   } catch (const eng::DataError& e) {
     std::fprintf(stderr, "restaurant: bad data: %s\n", e.what());
-    return 2;
+    s.status = 2;
+    return false;
   }
 
   // Frame loop systems: input (SDL events on screen, the script), the UI's pointer
   // events, then drawing. The render system goes first so that its input step (the
   // screen size of this frame) is done before the UI lays itself out for the pointer.
-  inputSystem.SetPumpSdl(onScreen);
-  if (onScreen) {
+  s.inputSystem.SetPumpSdl(s.onScreen);
+  if (s.onScreen) {
     eng::InitSdlInput();
-    eng::SetSdlInputSize(options.width, options.height, render.window().Width(), render.window().Height());
+    eng::SetSdlInputSize(options.width, options.height, s.render.window().Width(), s.render.window().Height());
   }
-  LoopSystems systems;
-  if (render.IsInitialized()) systems.Add(&render);
-  systems.Add(&inputSystem);
+  if (s.render.IsInitialized()) s.systems.Add(&s.render);
+  s.systems.Add(&s.inputSystem);
   // The built-in player feeds its finger between the input update and the UI's dispatch.
-  if (options.autoplay) systems.Add(AutoPlayer::Install());
-  systems.Add(&uiEvents);
+  if (options.autoplay) s.systems.Add(AutoPlayer::Install());
+  s.systems.Add(&s.uiEvents);
   // The development console draws over the finished picture; --dev (or a SettingsData with
   // debugMode) enables it.
-  DevConsole console;
   if (options.dev) DevConsole::SetEnabled(true);
-  systems.Add(&console);
+  s.systems.Add(&s.console);
 
-  FrameTimes times;
-  long long frames = 0;
   // Only a window on a display runs on the wall clock; offscreen frames use the fixed
   // --dt like headless ones, so a screenshot after N frames shows N frames of play.
-  const bool realTime = onScreen;
-  auto last = Clock::now();
-  while (!g_quit) {
-    if (options.frames >= 0 && frames >= options.frames) break;
-    if (options.seconds >= 0 && eng::Time::unscaledTime() + 1e-9 >= options.seconds) break;
-    if (onScreen && render.window().IsMinimized()) {
-      // Paused: sleep until the window system has news, then look at it.
-      render.window().WaitWhileMinimized(250);
-      eng::Input::BeginFrame();
-      eng::WindowEvents events;
-      eng::PumpSdlEvents(events);
-      HandleWindowEvents(events, render.window(), prefs);
-      last = Clock::now();
-      continue;
-    }
-    float dt = static_cast<float>(options.dt);
-    if (realTime) {
-      const auto now = Clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-    }
-    const auto t0 = Clock::now();
-    eng::Engine::Step(scene, dt, render.IsInitialized());
-    times.Add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-    ++frames;
-    if (onScreen) {
-      HandleWindowEvents(inputSystem.windowEvents(), render.window(), prefs);
-      if (render.window().TargetFrameRate() != eng::Application::GetTargetFrameRate())
-        render.window().SetTargetFrameRate(eng::Application::GetTargetFrameRate());
-      render.window().SwapAndPace();
-    }
-    if (eng::Application::ConsumeSceneReloadRequest()) {
-      prefs.FlushNow();
-      eng::Engine::UnloadScene(scene);
-      try {
-        LoadScene(scenePath, scene);
-      } catch (const eng::DataError& e) {
-        std::fprintf(stderr, "restaurant: bad data: %s\n", e.what());
-        return 2;
-      }
+  s.realTime = s.onScreen;
+  s.last = State::Clock::now();
+  return true;
+}
+
+bool AppRun::Frame() {
+  using Clock = State::Clock;
+  State& s = *s_;
+  const CommandLine& options = s.options;
+  eng::Prefs& prefs = eng::Prefs::Main();
+  if (g_quit) return false;
+  if (options.frames >= 0 && s.frames >= options.frames) return false;
+  if (options.seconds >= 0 && eng::Time::unscaledTime() + 1e-9 >= options.seconds) return false;
+  if (s.onScreen && s.render.window().IsMinimized()) {
+    // Paused: sleep until the window system has news, then look at it.
+    s.render.window().WaitWhileMinimized(250);
+    eng::Input::BeginFrame();
+    eng::WindowEvents events;
+    eng::PumpSdlEvents(events);
+    HandleWindowEvents(events, s.render.window(), prefs);
+    s.last = Clock::now();
+    return true;
+  }
+  float dt = static_cast<float>(options.dt);
+  if (s.realTime) {
+    const auto now = Clock::now();
+    dt = std::chrono::duration<float>(now - s.last).count();
+    s.last = now;
+  }
+  const auto t0 = Clock::now();
+  eng::Engine::Step(s.scene, dt, s.render.IsInitialized());
+  s.times.Add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  ++s.frames;
+  if (s.onScreen) {
+    HandleWindowEvents(s.inputSystem.windowEvents(), s.render.window(), prefs);
+    if (s.render.window().TargetFrameRate() != eng::Application::GetTargetFrameRate())
+      s.render.window().SetTargetFrameRate(eng::Application::GetTargetFrameRate());
+    s.render.window().SwapAndPace();
+  }
+  if (eng::Application::ConsumeSceneReloadRequest()) {
+    prefs.FlushNow();
+    eng::Engine::UnloadScene(s.scene);
+    try {
+      LoadScene(s.scenePath, s.scene);
+    } catch (const eng::DataError& e) {
+      std::fprintf(stderr, "restaurant: bad data: %s\n", e.what());
+      s.status = 2;
+      return false;
     }
   }
+  return true;
+}
 
-  prefs.FlushNow();
+int AppRun::TearDown() {
+  using Clock = State::Clock;
+  State& s = *s_;
+  if (!s.setUp) return s.status;
+  s.setUp = false;
+  const CommandLine& options = s.options;
+  if (s.status == 2) {
+    // A data error: nothing of this run is saved, drawn or reported.
+    s.systems.RemoveAll();
+    eng::Audio::Shutdown();
+    s.render.Shutdown();
+    return s.status;
+  }
+  eng::Prefs::Main().FlushNow();
   eng::Analytics::Flush();
 
-  int status = 0;
-  if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot, options, render, scene)) {
+  if (!options.screenshot.empty() && !SaveScreenshot(options.screenshot, options, s.render, s.scene)) {
     std::fprintf(stderr, "restaurant: cannot save the screenshot %s\n", options.screenshot.c_str());
-    status = 1;
+    s.status = 1;
   }
   if (!options.stats.empty()) {
     eng::Json stats;
-    stats["frames"] = frames;
+    stats["frames"] = s.frames;
     stats["game_seconds"] = eng::Time::time();
-    stats["wall_seconds"] = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    stats["wall_seconds"] = std::chrono::duration<double>(Clock::now() - s.wallStart).count();
     stats["seed"] = options.seed;
-    stats["scene"] = scenePath;
-    stats["frame_us"] = times.Summary();
+    stats["scene"] = s.scenePath;
+    stats["frame_us"] = s.times.Summary();
     eng::RunStats::Contribute(stats);
     stats["errors"] = eng::Log::ErrorCount();
-    if (!WriteStats(options.stats, stats)) status = 1;
+    if (!WriteStats(options.stats, stats)) s.status = 1;
   }
-  eng::Engine::UnloadScene(scene);
-  systems.RemoveAll();
-  console.Shutdown();
+  eng::Engine::UnloadScene(s.scene);
+  s.systems.RemoveAll();
+  s.console.Shutdown();
   eng::Audio::Shutdown();
-  if (onScreen) eng::ShutdownSdlInput();
-  render.Shutdown();
-  return status;
+  if (s.onScreen) eng::ShutdownSdlInput();
+  s.render.Shutdown();
+  return s.status;
+}
+
+int RunApp(const CommandLine& options) {
+#if defined(__EMSCRIPTEN__)
+  if (!options.headless) return RunInBrowserLoop(options);
+#endif
+  AppRun run(options);
+  if (!run.SetUp()) return run.TearDown();
+  while (run.Frame()) {
+  }
+  return run.TearDown();
 }

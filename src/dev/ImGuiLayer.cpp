@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "platform/input/Input.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool ImGuiLayer::Init(eng::RenderSystem& system) {
   }
   ImGui::SetCurrentContext(AsContext(context_));
   if (!backend_) {
-    backend_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    backend_ = ImGui_ImplOpenGL3_Init(eng::gl::kShaderVersionLine);
     system_ = &system;
   }
   return backend_;

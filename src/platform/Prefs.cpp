@@ -297,6 +297,10 @@ void Prefs::DeleteAll() {
   dirty_ = true;
 }
 
+namespace {
+void (*g_afterSaveHook)() = nullptr;
+}  // namespace
+
 // Crash safety. The new contents go to "<path>.tmp" in the same folder, are fsynced, and only then
 // renamed over the real file; rename within one file system atomically swaps the name from the old
 // file to the new one. A kill before the rename leaves the old file (plus a stray temp that the next
@@ -361,8 +365,11 @@ bool Prefs::Save() {
   }
   dirty_ = false;
   lastSaveFailed_ = false;
+  if (g_afterSaveHook) g_afterSaveHook();
   return true;
 }
+
+void Prefs::SetAfterSaveHook(void (*hook)()) { g_afterSaveHook = hook; }
 
 void Prefs::FlushThrottled(double nowSeconds) {
   if (!dirty_) return;

@@ -1,8 +1,7 @@
 // Timed routines: C++20 coroutines owned by a component, resumed by the frame loop.
-// This is the only header of the project that includes <coroutine>.
+// This is the only header of the project that uses the coroutine library (platform/Coroutine.h).
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Coroutine.h"
 
 namespace eng {
 
@@ -29,15 +29,15 @@ class Routine {
     WaitKind wait = WaitKind::None;
     double seconds = 0.0;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
     static void* operator new(size_t size) { return AllocateRoutineFrame(size); }
     static void operator delete(void* p, size_t size) { FreeRoutineFrame(p, size); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -18,6 +18,14 @@ struct GameRun {
   nlohmann::json stats;  // the first JSON object of the output (the --stats - document), if any
 };
 
+// Skips the rest of a test that starts the executable where there is none to start: the tests
+// built for node (the browser build) have no process of the game beside them.
+#if defined(__EMSCRIPTEN__)
+#define SKIP_WITHOUT_EXECUTABLE() GTEST_SKIP() << "native-only: starts the restaurant executable"
+#else
+#define SKIP_WITHOUT_EXECUTABLE() static_cast<void>(0)
+#endif
+
 // Runs `restaurant ARGS` and waits for it.
 inline GameRun RunGame(const std::string& args) {
   GameRun r;
@@ -38,6 +46,7 @@ inline GameRun RunGame(const std::string& args) {
 class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SKIP_WITHOUT_EXECUTABLE();
     dir_ = std::filesystem::temp_directory_path() /
            ("restaurant-run-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
@@ -45,7 +54,9 @@ class GameRunTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
   std::string Write(const std::string& name, const std::string& text) {
     const std::filesystem::path p = dir_ / name;
     std::ofstream(p) << text;

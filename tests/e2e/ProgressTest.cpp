@@ -150,6 +150,7 @@ TEST_F(Progress, UpgradeLevelsAndMoneyBoughtAtTheShopSurviveARestart) {
   const std::string tipsName = tipsAgain.GetName();
 
   // The game started as a process on the same preference file reads the same progress.
+  SKIP_WITHOUT_EXECUTABLE();
   EndProcess();
   const GameRun run = RunGame("--headless --frames 3 --stats - --prefs " + prefsPath_);
   ASSERT_EQ(run.status, 0) << run.out;

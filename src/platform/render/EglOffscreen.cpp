@@ -1,6 +1,20 @@
 // EGL context creation for offscreen rendering.
 #include "platform/render/EglOffscreen.h"
 
+#if defined(__EMSCRIPTEN__)
+// A page draws only into its canvas: there is no context without it.
+#include "platform/Log.h"
+
+namespace eng {
+bool EglOffscreen::Init() {
+  Log::Error("no offscreen context in a browser");
+  return false;
+}
+void EglOffscreen::Shutdown() {}
+bool EglOffscreen::TryDisplay(void*, bool) { return false; }
+}  // namespace eng
+#else
+
 #include <cstring>
 #include <string>
 
@@ -81,3 +95,5 @@ void EglOffscreen::Shutdown() {
 }
 
 }  // namespace eng
+
+#endif  // !__EMSCRIPTEN__

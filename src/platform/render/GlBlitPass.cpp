@@ -1,7 +1,7 @@
 // Full-screen triangle passes.
 #include "platform/render/GlBlitPass.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/GlUtil.h"
 #include "platform/render/Material.h"

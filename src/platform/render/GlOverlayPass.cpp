@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/render/GlUtil.h"
 #include "platform/render/Renderer.h"

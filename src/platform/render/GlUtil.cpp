@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/Log.h"
 
@@ -56,7 +56,7 @@ float radialFillMask(vec2 local, float amount) {
 }
 )";
 
-const char* ShaderHeader() { return "#version 330 core\n"; }
+const char* ShaderHeader() { return kShaderHeader; }
 
 std::string WithPlatformHeader(std::string_view source) {
   size_t start = source.find_first_not_of(" \t\r\n");

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 #include <stb_image_write.h>
 
 #include "platform/Log.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/Log.h"
 #include "platform/render/Renderer.h"
@@ -276,8 +276,11 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
     s.overlayPass.Render(s.overlay, s.batches, s.atlasTexture, picture.width, picture.height, s.stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.hasPicture = true;
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR && !s.reportedGlError) {
+    // In a browser glGetError waits for the GPU process (about a millisecond), so there only
+    // the first frames are checked.
+    const bool checkErrors = !ENG_GL_ES || s.frame < 120;
+    const GLenum error = checkErrors && !s.reportedGlError ? glGetError() : GL_NO_ERROR;
+    if (error != GL_NO_ERROR) {
       Log::Error("OpenGL error " + std::to_string(error) + " in frame " + std::to_string(s.frame));
       s.reportedGlError = true;
     }

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include "platform/Log.h"
 #include "platform/render/EglOffscreen.h"
@@ -31,6 +31,9 @@ struct Window::State {
 namespace {
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
@@ -40,7 +43,7 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool HasGl33() { return epoxy_is_desktop_gl() && epoxy_gl_version() >= 33; }
+bool HasGl33() { return gl::HasRequiredApi(); }
 
 }  // namespace
 
@@ -60,8 +63,8 @@ bool Window::Init(const WindowDef& def) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       s.sdlVideo = true;
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, ENG_GL_ES ? 0 : 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, ENG_GL_ES ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
       SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
       SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
       SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -186,6 +189,9 @@ int Window::TargetFrameRate() const { return state_->pacer.TargetFrameRate(); }
 void Window::SwapAndPace() {
   if (!state_->window) return;  // offscreen frames are not paced: nobody watches them
   SDL_GL_SwapWindow(state_->window);
+#if defined(__EMSCRIPTEN__)
+  return;  // the browser's main loop calls each frame at its own time
+#endif
   // With vsync on a display no faster than the target, the swap already paces the loop.
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(state_->window);

@@ -130,6 +130,9 @@ class ScopedEnv {
 };
 
 TEST(AudioService, DriversThatAreMissingOrDummyRunSilentWithoutError) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "native-only: SDL's dummy device needs an audio thread";
+#endif
   struct Case {
     const char* driver;
     bool device;

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The browser build's checks: the unit and whole-game tests compiled with Emscripten and run
+# under node (tests that start the executable skip themselves there), then the page built and
+# driven in headless Chromium by tests/web/smoke.mjs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+need=()
+dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || need+=(chromium)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+deps=$(scripts/web-deps.sh)
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# Emscripten 3.1.6's output needs node's experimental fetch off (it would take the wasm file
+# for a URL); emcmake's default test launcher passes an option node 20 refuses.
+emcmake cmake -S . -B build/webtest -G Ninja -DCMAKE_BUILD_TYPE=CI -DCMAKE_CXX_FLAGS_CI=-O1 -DCMAKE_C_FLAGS_CI=-O1 \
+  -DRESTAURANT_WERROR=ON -DRESTAURANT_BENCH=OFF -DRESTAURANT_WEB_DEPS="$deps" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
+cmake --build build/webtest -j "$jobs"
+# Tests that make POSIX FIFOs, which the file system under node does not have.
+native_only='DataLimits\.FilesThatAreNotRegularFilesAreRefusedWithoutWaiting|PrefsTest\.APathThatIsNotARegularFile'
+ctest --test-dir build/webtest -j "$jobs" --output-on-failure -E "$native_only"
+
+scripts/web.sh
+(cd tests/web && npm ci --no-audit --no-fund)
+node tests/web/smoke.mjs build/web
