@@ -383,6 +383,13 @@ void AutoPlayer::Walk(const glm::vec3& goal, float arrive, float dt) {
   const float yaw = cam ? cam->transform().eulerAngles().y : 0.f;
   const float a = yaw * kPi / 180.f;
   const glm::vec2 stick(std::cos(a) * dir.x - std::sin(a) * dir.y, std::sin(a) * dir.x + std::cos(a) * dir.y);
+  const CustomJoystick* joystick = stick_.Get();
+  unheardFor_ = joystick && joystick->input == glm::vec2(0.f) ? unheardFor_ + dt : 0.f;
+  if (unheardFor_ > 0.5f) {
+    unheardFor_ = 0.f;
+    Stop();
+    return;
+  }
   finger_.Hold(JoystickPress(), stick * JoystickReach());
 }
 

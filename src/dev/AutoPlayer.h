@@ -169,6 +169,10 @@ class AutoPlayer : public eng::Component {
 
   // The shop panel.
   float shopOpenFor_ = 0.f;
+  // How long the finger has held the stick without the joystick taking it (a press that
+  // landed on something else, such as a closing transition sheet): then it lifts and presses
+  // again, as a person would.
+  float unheardFor_ = 0.f;
   float tapWait_ = 0.f;
   float shopCooldown_ = 0.f;
 };

@@ -1,6 +1,7 @@
 // Watching a restaurant's areas, the celebration and the request for Win.
 #include "restaurant/RestaurantCompletion.h"
 
+#include "camera/MixingCameraController.h"
 #include "economy/Area.h"
 #include "flow/StateTransitionManager.h"
 #include "platform/GameObject.h"
@@ -24,6 +25,8 @@ void RestaurantCompletion::Describe(eng::TypeBuilder<RestaurantCompletion>& t) {
   t.Field("restaurant", &RestaurantCompletion::restaurant)
       .Field("celebrationSeconds", &RestaurantCompletion::celebrationSeconds)
       .Range(0.0, 60.0)
+      .Field("celebrationCamera", &RestaurantCompletion::celebrationCamera)
+      .Range(-1, 8)
       .Field("confettiPrefab", &RestaurantCompletion::confettiPrefab)
       .Field("confettiPoints", &RestaurantCompletion::confettiPoints)
       .Field("onCelebrate", &RestaurantCompletion::onCelebrate);
@@ -54,6 +57,7 @@ void RestaurantCompletion::OnFrame() {
   for (const eng::Ref<eng::ParticleEmitter>& burst : confetti_)
     if (eng::ParticleEmitter* e = burst.Get()) e->Play();
   eng::Audio::Play(eng::SoundId::Purchase);
+  if (celebrationCamera >= 0) MixingCameraController::Instance()->SetCamera(celebrationCamera);
   onCelebrate.Invoke();
   StateTransitionManager::Instance()->SetState(StateTransitionManager::States::Win, celebrationSeconds);
 }

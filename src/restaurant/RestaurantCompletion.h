@@ -14,7 +14,8 @@
 // Sits in a restaurant (a level) and watches the areas of its manager. The first frame that
 // finds all of them open while the game is in play (the state machine's current state is
 // the state manager's in-game state) starts the celebration: the confetti bursts, a fanfare
-// plays and `onCelebrate` runs (authored: the camera's wide view over the restaurant, ...);
+// plays, the camera mixer blends to `celebrationCamera` (the wide view over the restaurant)
+// and `onCelebrate` runs;
 // `celebrationSeconds` later the state manager is asked for Win. This happens once per
 // copy of the restaurant: the next restaurant brings its own. A restaurant with no areas
 // never completes.
@@ -24,6 +25,7 @@ class RestaurantCompletion : public eng::Component {
 
   eng::Ref<RestaurantManager> restaurant;  // whose areas count (authored)
   float celebrationSeconds = 2.5f;         // from the last area opening to the Win request
+  int celebrationCamera = -1;              // the camera mixer's view to blend to (-1: stay)
   // Template of one confetti burst ("@Confetti"), copied once at each of confettiPoints on
   // creation and played at the celebration.
   eng::Ref<eng::ParticleEmitter> confettiPrefab;

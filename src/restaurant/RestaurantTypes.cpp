@@ -9,6 +9,7 @@
 #include "restaurant/FoodPool.h"
 #include "restaurant/Plate.h"
 #include "restaurant/RestaurantCompletion.h"
+#include "restaurant/RestaurantSwitch.h"
 #include "restaurant/RestaurantManager.h"
 #include "restaurant/Table.h"
 #include "restaurant/TableSlot.h"
@@ -27,4 +28,5 @@ void RegisterRestaurantTypes(eng::Registry& r) {
   r.Component<RestaurantManager>("RestaurantManager")
       .Op("SetEnabled", static_cast<void (RestaurantManager::*)(bool)>(&eng::Component::SetEnabled));
   r.Component<RestaurantCompletion>("RestaurantCompletion");
+  r.Component<RestaurantSwitch>("RestaurantSwitch");
 }

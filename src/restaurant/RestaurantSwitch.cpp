@@ -1,0 +1,29 @@
+// Switching the live restaurant's arrivals and placing the avatar in it.
+#include "restaurant/RestaurantSwitch.h"
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/Player.h"
+#include "restaurant/RestaurantManager.h"
+
+void RestaurantSwitch::Describe(eng::TypeBuilder<RestaurantSwitch>& t) {
+  t.Field("avatarStart", &RestaurantSwitch::avatarStart)
+      .Op("SetRestaurantEnabled", &RestaurantSwitch::SetRestaurantEnabled)
+      .Op("PlaceAvatar", &RestaurantSwitch::PlaceAvatar);
+}
+
+void RestaurantSwitch::SetRestaurantEnabled(bool enabled) {
+  if (RestaurantManager* manager = gameObject().scene().FindObjectOfType<RestaurantManager>(true))
+    manager->SetEnabled(enabled);
+}
+
+void RestaurantSwitch::PlaceAvatar() {
+  Player* avatar = gameObject().scene().FindObjectOfType<Player>(true);
+  if (!avatar) return;
+  avatar->transform().SetPosition(avatarStart);
+  if (eng::Rigidbody* body = avatar->rb.Get()) {
+    body->SetPosition(avatarStart);
+    body->SetVelocity(glm::vec3(0.f));
+  }
+}
