@@ -59,7 +59,8 @@ void RestaurantManager::OnCreate() {
   if (customerPrefab) {
     customersPrefabsList.reserve(static_cast<size_t>(customersPoolCount > 0 ? customersPoolCount : 0));
     for (int i = 0; i < customersPoolCount; ++i) {
-      Customer* customer = eng::Instantiate(*customerPrefab, self.position(), self.rotation());
+      // Under the manager, so a restaurant takes its customers with it when it goes.
+      Customer* customer = eng::Instantiate(*customerPrefab, self.position(), self.rotation(), &self);
       if (!customer) continue;
       customer->gameObject().SetActive(false);
       customersPrefabsList.push_back(customer);

@@ -21,6 +21,8 @@ void RestaurantSwitch::SetRestaurantEnabled(bool enabled) {
 void RestaurantSwitch::PlaceAvatar() {
   Player* avatar = gameObject().scene().FindObjectOfType<Player>(true);
   if (!avatar) return;
+  // Plates of a restaurant that is gone (or going) leave the avatar's hands with it.
+  while (eng::GameObject* plate = avatar->GrabFood()) gameObject().scene().Destroy(plate);
   avatar->transform().SetPosition(avatarStart);
   if (eng::Rigidbody* body = avatar->rb.Get()) {
     body->SetPosition(avatarStart);

@@ -17,6 +17,6 @@ class RestaurantSwitch : public eng::Component {
 
   // Arrivals on or off: the live restaurant's manager is enabled or disabled.
   void SetRestaurantEnabled(bool enabled);
-  // Puts the avatar at avatarStart, at rest.
+  // Puts the avatar at avatarStart, at rest, with empty hands.
   void PlaceAvatar();
 };

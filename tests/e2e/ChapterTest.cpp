@@ -12,6 +12,8 @@
 #include "flow/StateTransitionManager.h"
 #include "platform/TextLabel.h"
 #include "platform/ui/RectTransform.h"
+#include "restaurant/Customer.h"
+#include "restaurant/Plate.h"
 #include "restaurant/RestaurantCompletion.h"
 
 namespace {
@@ -78,6 +80,7 @@ TEST_F(Chapter, WinningTheDinerMovesOnToThePizzeriaLockedWithMoneyAndUpgradesKep
   UpgradeData& tips = *eng::AssetLibrary::Find<UpgradeData>("TipsUpgrade");
   BuyLevel(tips);
   BuyLevel(tips);
+  ASSERT_TRUE(FetchPlates(eng::AssetLibrary::Find<FoodPlateData>("Burger"))) << "plates in hand when the diner is won";
   AddMoney(1234.f);
   OpenEveryArea();
   RestaurantCompletion* completion = scene().FindObjectOfType<RestaurantCompletion>();
@@ -103,6 +106,19 @@ TEST_F(Chapter, WinningTheDinerMovesOnToThePizzeriaLockedWithMoneyAndUpgradesKep
   ExpectAfresh("pizzeria");
   EXPECT_EQ(Areas().size(), 9u);
   for (Area* a : Areas()) EXPECT_EQ(a->pref_id_prefix, "Pizzeria") << "nothing of the diner is left";
+  std::vector<Customer*> customers;
+  scene().FindObjectsOfType<Customer>(customers);
+  EXPECT_TRUE(customers.empty()) << customers.size() << " customers about behind the menu";
+  EXPECT_FALSE(manager().enabled()) << "no arrivals behind the menu";
+  EXPECT_EQ(avatar().currentFoodInHandCount, 0);
+  std::vector<Plate*> plates;
+  scene().FindObjectsOfType<Plate>(plates, true);
+  const eng::GameObject* live = &loader().lastLevelData->levelInstance->gameObject();
+  for (const Plate* plate : plates) {
+    const eng::Transform* t = &plate->transform();
+    while (t->parent() && &t->parent()->gameObject() != live) t = t->parent();
+    EXPECT_NE(t->parent(), nullptr) << "a plate outside the live restaurant";
+  }
   EXPECT_FLOAT_EQ(Money(), 1234.f);
   EXPECT_EQ(tips.currentLevel, 2);
   for (const std::string& key : dinerKeys) EXPECT_EQ(eng::Prefs::Main().GetInt(key, -1), 0) << key;
