@@ -27,7 +27,7 @@ emcmake cmake -S . -B build/webtest -G Ninja -DCMAKE_BUILD_TYPE=CI -DCMAKE_CXX_F
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
 cmake --build build/webtest -j "$jobs"
 # Tests that make POSIX FIFOs, which the file system under node does not have.
-native_only='DataLimits\.FilesThatAreNotRegularFilesAreRefusedWithoutWaiting|PrefsTest\.APathThatIsNotARegularFile'
+native_only='DataLimits\.OnlyRegularFilesOfModestSizeAreRead|PrefsTest\.APathThatIsNotARegularFile'
 ctest --test-dir build/webtest -j "$jobs" --output-on-failure -E "$native_only"
 
 scripts/web.sh

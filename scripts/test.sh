@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the CI preset (warnings as errors), runs every test, then
-# fuzzes the data readers briefly.
+# fuzzes the data readers briefly and checks the browser build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,3 +9,5 @@ cmake --build --preset ci -j "$(nproc)"
 ctest --preset ci
 # A short fuzzing run of the data readers (skipped without clang).
 scripts/fuzz.sh 45
+# The browser build: the tests under node, then the page in headless Chromium.
+scripts/test-web.sh

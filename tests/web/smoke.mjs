@@ -80,7 +80,7 @@ async function touch(cdp, type, x, y) {
 }
 async function tap(page, cdp, x, y) {
   await touch(cdp, 'touchStart', x, y);
-  await page.waitForTimeout(80);
+  await page.waitForTimeout(250);
   await touch(cdp, 'touchEnd', x, y);
 }
 
@@ -119,12 +119,13 @@ try {
   figures.first_frame_ms = Math.round(firstFrameMs);
   check('the first frame is drawn', firstFrameMs > 0, `${figures.first_frame_ms} ms after navigation`);
   const s0 = await state(page);
+  const t0 = Date.now();
   await page.waitForTimeout(2000);
-  const s1 = await state(page);
-  const fps = (s1.frames - s0.frames) / 2;
-  figures.frames_per_second = fps;
-  figures.frame_ms = Math.round(1000 / Math.max(fps, 0.001) * 10) / 10;
-  check('frames advance', s1.frames > s0.frames + 2, `${fps} frames per second`);
+  const s1 = await waitFor(page, 'frames', (s) => s.frames >= s0.frames + 3, 60).catch(() => s0);
+  const fps = (s1.frames - s0.frames) / ((Date.now() - t0) / 1000);
+  figures.frames_per_second = Math.round(fps * 10) / 10;
+  figures.frame_ms = Math.round(1000 / Math.max(fps, 0.001));
+  check('frames advance', s1.frames >= s0.frames + 3, `${figures.frames_per_second} frames per second`);
   const menuShot = path.join(shots, 'smoke_menu.png');
   await page.screenshot({ path: menuShot });
   const v = pngVariety(menuShot);
@@ -141,12 +142,17 @@ try {
   check('the canvas follows a rotation', turned[0] === 2532 && turned[1] === 1170 && back[0] === 1170 && back[1] === 2532,
     `${turned.join('x')} turned, ${back.join('x')} back`);
 
+  // The rest runs at one pixel per CSS pixel: software rendering of a phone's full density
+  // gives too few frames on a small machine for taps and a walk.
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 1, mobile: true });
+  await open(page);
+
   // 2. Menu, onboarding texts, then a drag on the floating joystick moves the avatar.
   await tap(page, cdp, 195, 253);
   await page.waitForTimeout(2500);
   for (let i = 0; i < 5; i++) {
     await tap(page, cdp, 195, 422);
-    await page.waitForTimeout(700);
+    await page.waitForTimeout(1000);
   }
   const before = await state(page);
   await touch(cdp, 'touchStart', 195, 640);
@@ -164,9 +170,7 @@ try {
   check('a touch drag moves the avatar', moved > 1, `moved ${moved.toFixed(2)} m`);
 
   // 3. Money earned (by the built-in player) outlives a tab that is killed mid-play, at most a
-  //    second old, and then a plain reload. This part runs at one pixel per CSS pixel: software
-  //    rendering of a phone's full density would make the wait for money long.
-  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 1, mobile: true });
+  //    second old, and then a plain reload.
   await open(page, '?autoplay');
   const earned = await waitFor(page, 'money', (s) => s.money > 0, 240);
   await page.waitForTimeout(1000);
