@@ -17,6 +17,8 @@
 #include "economy/Billet.h"
 #include "economy/MoneyManager.h"
 #include "flow/DevOptions.h"
+#include "flow/LevelLoader.h"
+#include "flow/LevelsBank.h"
 #include "flow/StateTransitionManager.h"
 #include "guidance/OnboardManager.h"
 #include "platform/Analytics.h"
@@ -86,7 +88,8 @@ class Game {
  public:
   enum class Kind { Headless, Rendered };
 
-  explicit Game(Kind kind) : kind_(kind) {
+  // `level`: the level counter to start from (0 the diner, 1 the pizzeria, 2 the seaside cafe).
+  explicit Game(Kind kind, int level = 0) : kind_(kind), level_(level) {
     static const bool registered = [] {
       RegisterAllTypes();
       return true;
@@ -98,6 +101,7 @@ class Game {
     eng::Analytics::OpenDisabled();
     eng::Prefs::Main().SetInt(OnboardManager::kTuto1Key, 1);
     eng::Prefs::Main().SetInt(OnboardManager::kTuto2Key, 1);
+    eng::Prefs::Main().SetInt(LevelsBank::kPrefKey, level);
     eng::Camera::SetScreenSize(kWidth, kHeight);
     const std::string content = FindContentDir();
     RendererImagePasses::SetContentFolder(content);
@@ -133,6 +137,7 @@ class Game {
 
   bool ok() const { return ok_; }
   Kind kind() const { return kind_; }
+  int level() const { return level_; }
   eng::Scene& scene() { return scene_; }
   eng::RenderSystem& render() { return render_; }
 
@@ -199,6 +204,7 @@ class Game {
   }
 
   Kind kind_;
+  int level_ = 0;
   bool ok_ = false;
   eng::RenderSystem render_;
   eng::InputSystem input_;
@@ -212,11 +218,11 @@ class Game {
 std::unique_ptr<Game> g_game;
 
 // The busy restaurant, made once per kind and kept across the repetitions of a benchmark.
-Game* BusyGame(Game::Kind kind) {
+Game* BusyGame(Game::Kind kind, int level = 0) {
   std::unique_ptr<Game>& game = g_game;
-  if (game && game->kind() == kind) return game->ok() ? game.get() : nullptr;
+  if (game && game->kind() == kind && game->level() == level) return game->ok() ? game.get() : nullptr;
   game.reset();
-  game = std::make_unique<Game>(kind);
+  game = std::make_unique<Game>(kind, level);
   if (!game->ok()) return nullptr;
   game->OpenEveryArea();
   game->PlayUntilBusy(600.f);
@@ -233,6 +239,9 @@ void ReportBusyness(benchmark::State& state, eng::Scene& scene) {
   state.counters["notes"] = b.notes;
   state.counters["objects"] = static_cast<double>(scene.objectCount());
   state.counters["enabledComponents"] = static_cast<double>(scene.enabledComponentCount());
+  std::vector<Area*> areas;
+  scene.FindObjectsOfType(areas, true);
+  state.counters["areas"] = static_cast<double>(areas.size());
 }
 
 // One frame of the busy restaurant without a GPU: input, physics, every hook, routines,
@@ -267,6 +276,41 @@ void BM_RestaurantFrameHeadlessPlaying(benchmark::State& state) {
   game->SetAutoplay(false);
 }
 BENCHMARK(BM_RestaurantFrameHeadlessPlaying)->Unit(benchmark::kMicrosecond);
+
+// One frame of the biggest restaurant, the seaside cafe (eleven areas, four dishes), every
+// area open and busy, without a GPU.
+void BM_SeasideFrameHeadless(benchmark::State& state) {
+  Game* game = BusyGame(Game::Kind::Headless, 2);
+  if (!game) {
+    state.SkipWithError("the restaurant did not load");
+    return;
+  }
+  const AllocationCounter allocations;
+  for (auto _ : state) game->Step();
+  allocations.Report(state);
+  ReportBusyness(state, game->scene());
+}
+BENCHMARK(BM_SeasideFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// A level change: the live restaurant destroyed and the next one copied (pizzeria and
+// seaside cafe in turn), then the frame that frees the old one and builds the new one's
+// navigation surface.
+void BM_LevelChange(benchmark::State& state) {
+  Game* game = BusyGame(Game::Kind::Headless, 1);
+  if (!game) {
+    state.SkipWithError("the restaurant did not load");
+    return;
+  }
+  LevelLoader* loader = game->scene().FindObjectOfType<LevelLoader>();
+  int next = 2;
+  for (auto _ : state) {
+    loader->LoadLevel(next);
+    game->Step();
+    next = 3 - next;
+  }
+  ReportBusyness(state, game->scene());
+}
+BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
 
 // The same frame drawn offscreen at 540x960 and waited for. Time is wall time; CPU time is
 // that of the whole process, the software rasterizer's threads included.
