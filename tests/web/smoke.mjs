@@ -42,7 +42,7 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'restaurant-smoke-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  '--disable-component-update', '--disable-sync'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const context = await chromium.launchPersistentContext(userDataDir, {
   executablePath, headless: true, args,
