@@ -8,7 +8,9 @@
 
 #include "RestaurantSession.h"
 #include "dev/AutoPlayer.h"
+#include "flow/LevelLoader.h"
 #include "restaurant/FoodPool.h"
+#include "restaurant/RestaurantStats.h"
 
 namespace {
 
@@ -17,8 +19,11 @@ class AutoplayRun : public RestaurantSession {
   // Seconds a customer may stand still away from a seat and a spawn point.
   static constexpr float kStillLimit = 30.f;
 
+  // Looks the live restaurant over (again after a level change).
   void Watch() {
     tables_.clear();
+    spawns_.clear();
+    still_.clear();
     scene().FindObjectsOfType<Table>(tables_, true);
     for (const eng::Ref<eng::GameObject>& s : manager().spawnLists)
       if (s) spawns_.push_back(s->transform().position());
@@ -35,7 +40,7 @@ class AutoplayRun : public RestaurantSession {
 
   // Each order-board count is the seats of the tables waiting for that dish.
   void CheckOrderBoard() {
-    for (const foodType kind : {foodType::BURGER, foodType::BROCCOLI}) {
+    for (const foodType kind : {foodType::BURGER, foodType::BROCCOLI, foodType::PIZZA, foodType::FISH}) {
       int waiting = 0;
       for (const Table* t : tables_)
         if (t->waitingForServe && t->customerWantedFood && t->customerWantedFood->foodTypeData == kind)
@@ -53,7 +58,8 @@ class AutoplayRun : public RestaurantSession {
     const auto hold = [&](const eng::Ref<eng::GameObject>& plate, const void* holder) {
       const eng::GameObject* p = plate.Get();
       if (!p) return;
-      const bool idle = holder == &pool.inactive_Burger || holder == &pool.inactive_Broccoli;
+      const bool idle = holder == &pool.inactive_Burger || holder == &pool.inactive_Broccoli ||
+                        holder == &pool.inactive_Pizza || holder == &pool.inactive_Fish;
       if (idle == p->activeSelf())
         Report(kPlates, p->GetName() + (idle ? " is idle in the pool but active" : " is lent out but inactive"));
       const auto [it, fresh] = holders_.emplace(p, holder);
@@ -64,6 +70,8 @@ class AutoplayRun : public RestaurantSession {
       for (const eng::Ref<eng::GameObject>& plate : t->foodVisuals) hold(plate, t);
     for (const eng::Ref<eng::GameObject>& plate : pool.inactive_Burger) hold(plate, &pool.inactive_Burger);
     for (const eng::Ref<eng::GameObject>& plate : pool.inactive_Broccoli) hold(plate, &pool.inactive_Broccoli);
+    for (const eng::Ref<eng::GameObject>& plate : pool.inactive_Pizza) hold(plate, &pool.inactive_Pizza);
+    for (const eng::Ref<eng::GameObject>& plate : pool.inactive_Fish) hold(plate, &pool.inactive_Fish);
   }
 
   // A customer sits at one table at most, and no two customers walk to the same seat; none
@@ -112,6 +120,8 @@ class AutoplayRun : public RestaurantSession {
     if (holder == &avatar()) return "the avatar";
     if (holder == &pool.inactive_Burger) return "the burger pool";
     if (holder == &pool.inactive_Broccoli) return "the broccoli pool";
+    if (holder == &pool.inactive_Pizza) return "the pizza pool";
+    if (holder == &pool.inactive_Fish) return "the fish pool";
     for (const Table* t : tables_)
       if (holder == t) {
         std::ostringstream s;
@@ -171,6 +181,38 @@ TEST_F(AutoplayRun, TwentyMinutesOpenAreasAndBuyUpgradesWithTheBookkeepingRightE
   // other input systems.
   EndProcess();
   for (const eng::EngineSystem* system : eng::Engine::Systems()) EXPECT_NE(system, AutoPlayer::Install());
+}
+
+TEST_F(AutoplayRun, AWinAndTheNextRestaurantKeepTheBookkeepingRightEveryFrame) {
+  StartProcess();
+  PlugInput(AutoPlayer::Install());
+  // The diner nearly done: every area paid but the cheapest one still locked.
+  Area* last = nullptr;
+  for (const eng::Ref<Area>& a : manager().areas)
+    if (a && !a->unlocked && (!last || a->priceRemaining < last->priceRemaining)) last = a.Get();
+  ASSERT_NE(last, nullptr);
+  for (const eng::Ref<Area>& a : manager().areas)
+    if (a && !a->unlocked && a.Get() != last) a->SpendMoneyToUnlock(static_cast<float>(a->priceRemaining));
+  Watch();
+  const LevelLoader& loader = *scene().FindObjectOfType<LevelLoader>();
+  const auto live = [&loader] { return loader.lastLevelData ? loader.lastLevelData->levelInstance.Get() : nullptr; };
+  const Level* watched = live();
+
+  constexpr int kFrames = 12 * 60 * 60;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    Step();
+    if (live() != watched) {
+      watched = live();
+      Watch();
+    }
+    CheckFrame();
+  }
+
+  EXPECT_EQ(eng::Prefs::Main().GetInt("CurrentLevelID", -1), 1) << "the diner was won and the pizzeria entered";
+  EXPECT_EQ(manager().areas.size(), 9u);
+  EXPECT_GT(RestaurantStats::mealsServed(), 0) << "the built-in player serves in the pizzeria";
+  EXPECT_EQ(eng::Log::ErrorCount(), 0);
+  EndProcess();
 }
 
 }  // namespace

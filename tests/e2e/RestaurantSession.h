@@ -76,7 +76,17 @@ class RestaurantSession : public GameSession {
   // The order board's count for that dish.
   static int Ordered(foodType kind) {
     const FoodCounter& board = *FoodCounter::Instance();
-    return kind == foodType::BURGER ? board.burgerOrderCount : board.broccoliOrderCount;
+    switch (kind) {
+      case foodType::BURGER:
+        return board.burgerOrderCount;
+      case foodType::BROCCOLI:
+        return board.broccoliOrderCount;
+      case foodType::PIZZA:
+        return board.pizzaOrderCount;
+      case foodType::FISH:
+        return board.fishOrderCount;
+    }
+    return 0;
   }
   // Seats of the tables waiting to be served that dish (active or not).
   int SeatsWaitingFor(foodType kind) {
