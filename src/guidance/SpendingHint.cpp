@@ -19,6 +19,8 @@ void SpendingHint::Describe(eng::TypeBuilder<SpendingHint>& t) {
       .Op("SetEnabled", static_cast<void (SpendingHint::*)(bool)>(&eng::Component::SetEnabled));
 }
 
+void SpendingHint::OnEnable() { gameObject().scene().FindObjectsOfType(areas_, true); }
+
 void SpendingHint::OnStart() {
   if (gathered_) return;
   const eng::Scene& scene = gameObject().scene();

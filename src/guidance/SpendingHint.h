@@ -38,6 +38,8 @@ class SpendingHint : public eng::Component {
   const Area* area() const { return area_.Get(); }
 
   void OnStart() override;
+  // The areas are looked up again each time play begins: the restaurant may be another one.
+  void OnEnable() override;
   void OnFrame() override;
   void OnDisable() override;
 

@@ -6,6 +6,8 @@
 
 #include "RestaurantSession.h"
 #include "flow/ButtonHolding.h"
+#include "guidance/FirstLoopGuide.h"
+#include "guidance/SpendingHint.h"
 #include "flow/LevelLoader.h"
 #include "flow/LevelTitle.h"
 #include "flow/StateMachineManager.h"
@@ -162,6 +164,21 @@ TEST_F(Chapter, AfterTheSeasideCafeTheCycleReentersThePizzeriaAfresh) {
   ExpectAfresh("pizzeria again");
   EXPECT_EQ(scene().Find("MenuScreen/RestaurantName")->GetComponent<eng::TextLabel>()->GetText(),
             "Restaurant 2: Pizzeria Bella");
+}
+
+TEST_F(Chapter, TheSpendingHintPointsIntoTheNewRestaurant) {
+  eng::Prefs::Main().OpenFile(prefsPath_);
+  eng::Prefs::Main().SetInt(FirstLoopGuide::kDoneKey, 1);
+  eng::Prefs::Main().FlushNow();
+  StartProcess();
+  MoveOn();
+  StateTransitionManager::Instance()->SetState(StateTransitionManager::States::InGame);
+  AddMoney(2000.f);
+  Step(30);
+  const SpendingHint* hint = scene().FindObjectOfType<SpendingHint>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->area(), nullptr) << "a pizzeria pay pad the money covers";
+  EXPECT_EQ(hint->area()->pref_id_prefix, "Pizzeria");
 }
 
 }  // namespace
