@@ -148,6 +148,8 @@ void RegisterLevels(eng::Registry& r) {
       .Field("levelsBank", &LevelTitleLabel::levelsBank)
       .Field("label", &LevelTitleLabel::label)
       .Field("prefix", &LevelTitleLabel::prefix)
+      .Field("showNumber", &LevelTitleLabel::showNumber)
+      .Field("showName", &LevelTitleLabel::showName)
       .Op("Refresh", &LevelTitleLabel::Refresh);
   r.Component<LevelLoader>("LevelLoader")
       .Field("levelsBank", &LevelLoader::levelsBank)

@@ -18,8 +18,9 @@ void LevelTitleLabel::Refresh() {
   const LevelData* level = bank->GetCurrentSubLevel();
   shown_ = level;
   shownOnce_ = true;
-  std::string s = prefix + std::to_string(AuthoredLevelNumber(*bank, level));
-  const std::string name = LevelDisplayName(level);
-  if (!name.empty()) s += ": " + name;
+  const std::string name = showName ? LevelDisplayName(level) : std::string();
+  std::string s = prefix;
+  if (showNumber) s += std::to_string(AuthoredLevelNumber(*bank, level));
+  if (!name.empty()) s += showNumber ? ": " + name : name;
   text->SetText(s);
 }

@@ -11,12 +11,16 @@
 
 // Follows the level counter: whenever the counter addresses another level, the label shows
 // `prefix` + its authored number + ": " + its display name (just the number without a
-// name). The text is rebuilt only on a change, so an idle frame costs a comparison.
+// name). With `showNumber` off it shows `prefix` + the name alone (a title); with `showName`
+// off, `prefix` + the number alone. The text is rebuilt only on a change, so an idle frame
+// costs a comparison.
 class LevelTitleLabel : public eng::Component {
  public:
   eng::Ref<LevelsBank> levelsBank;
   eng::Ref<eng::TextLabel> label;
   std::string prefix = "Restaurant ";
+  bool showNumber = true;
+  bool showName = true;
 
   void OnEnable() override { Refresh(); }
   void OnFrame() override;

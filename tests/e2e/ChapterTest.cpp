@@ -103,8 +103,8 @@ TEST_F(Chapter, WinningTheDinerMovesOnToThePizzeriaLockedWithMoneyAndUpgradesKep
   Step(60);
   EXPECT_EQ(eng::Prefs::Main().GetInt("CurrentLevelID", -1), 1);
   EXPECT_EQ(Live(), "Pizzeria Bella");
-  EXPECT_EQ(scene().Find("MenuScreen/RestaurantName")->GetComponent<eng::TextLabel>()->GetText(),
-            "Restaurant 2: Pizzeria Bella");
+  EXPECT_EQ(scene().Find("MenuScreen/RestaurantName")->GetComponent<eng::TextLabel>()->GetText(), "Restaurant 2");
+  EXPECT_EQ(scene().Find("MenuScreen/TitleBack/Title")->GetComponent<eng::TextLabel>()->GetText(), "Pizzeria Bella");
   ExpectAfresh("pizzeria");
   EXPECT_EQ(Areas().size(), 9u);
   for (Area* a : Areas()) EXPECT_EQ(a->pref_id_prefix, "Pizzeria") << "nothing of the diner is left";
@@ -162,8 +162,8 @@ TEST_F(Chapter, AfterTheSeasideCafeTheCycleReentersThePizzeriaAfresh) {
   EXPECT_EQ(eng::Prefs::Main().GetInt("CurrentLevelID", -1), 3);
   ASSERT_EQ(Live(), "Pizzeria Bella") << "the looped cycle starts again with the pizzeria";
   ExpectAfresh("pizzeria again");
-  EXPECT_EQ(scene().Find("MenuScreen/RestaurantName")->GetComponent<eng::TextLabel>()->GetText(),
-            "Restaurant 2: Pizzeria Bella");
+  EXPECT_EQ(scene().Find("MenuScreen/RestaurantName")->GetComponent<eng::TextLabel>()->GetText(), "Restaurant 2");
+  EXPECT_EQ(scene().Find("MenuScreen/TitleBack/Title")->GetComponent<eng::TextLabel>()->GetText(), "Pizzeria Bella");
 }
 
 TEST_F(Chapter, TheSpendingHintPointsIntoTheNewRestaurant) {

@@ -70,5 +70,27 @@ TEST_F(LevelTitleTest, TheLabelFollowsTheCounterIntoTheLoopedCycle) {
   }
 }
 
+TEST_F(LevelTitleTest, ATitleShowsTheNameAloneAndALineTheNumberAlone) {
+  eng::GameObject* o = Prepared("Menu");
+  auto* titleText = o->AddComponent<eng::TextLabel>();
+  auto* title = o->AddComponent<LevelTitleLabel>();
+  title->levelsBank = bank;
+  title->label = titleText;
+  title->prefix = "";
+  title->showNumber = false;
+  auto* lineText = o->AddComponent<eng::TextLabel>();
+  auto* line = o->AddComponent<LevelTitleLabel>();
+  line->levelsBank = bank;
+  line->label = lineText;
+  line->showName = false;
+  o->SetActive(true);
+  EXPECT_EQ(titleText->GetText(), "Sunny Diner");
+  EXPECT_EQ(lineText->GetText(), "Restaurant 1");
+  bank->SetCurrentLevelID(1);
+  Step();
+  EXPECT_EQ(titleText->GetText(), "Pizzeria Bella");
+  EXPECT_EQ(lineText->GetText(), "Restaurant 2");
+}
+
 }  // namespace
 }  // namespace flowtest
