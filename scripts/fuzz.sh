@@ -34,7 +34,7 @@ fi
 opt="${FUZZ_OPT:--O0}"
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -g" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -gline-tables-only" \
   -DRESTAURANT_FUZZ=ON -DRESTAURANT_TESTS=OFF -DRESTAURANT_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 

@@ -20,16 +20,16 @@ fi
 deps=$(scripts/web-deps.sh)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
+# One folder holds the page and the tests, so every object is compiled once: scripts/web.sh
+# makes the page there with the tests' flags, then the tests are built beside it.
 # Emscripten 3.1.6's output needs node's experimental fetch off (it would take the wasm file
 # for a URL); emcmake's default test launcher passes an option node 20 refuses.
-emcmake cmake -S . -B build/webtest -G Ninja -DCMAKE_BUILD_TYPE=CI -DCMAKE_CXX_FLAGS_CI=-O1 -DCMAKE_C_FLAGS_CI=-O1 \
-  -DRESTAURANT_WERROR=ON -DRESTAURANT_BENCH=OFF -DRESTAURANT_WEB_DEPS="$deps" \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
+RESTAURANT_WEB_BUILD=build/webtest scripts/web.sh -DCMAKE_BUILD_TYPE=CI -DCMAKE_CXX_FLAGS_CI=-O1 -DCMAKE_C_FLAGS_CI=-O1 \
+  -DRESTAURANT_TESTS=ON "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
 cmake --build build/webtest -j "$jobs"
 # Tests that make POSIX FIFOs, which the file system under node does not have.
 native_only='DataLimits\.OnlyRegularFilesOfModestSizeAreRead|PrefsTest\.APathThatIsNotARegularFile'
 ctest --test-dir build/webtest -j "$jobs" --output-on-failure -E "$native_only"
 
-scripts/web.sh
 (cd tests/web && npm ci --no-audit --no-fund)
-node tests/web/smoke.mjs build/web
+node tests/web/smoke.mjs build/webtest

@@ -2,6 +2,12 @@
 # Builds the browser version into build/web/ (index.html, index.js, index.wasm, index.data):
 # the libraries from scripts/web-deps.sh (cached), the fonts cut down to the characters the
 # game draws, and the game compiled with Emscripten. Serve the folder over HTTP to play.
+#
+#   scripts/web.sh [CMAKE_ARGS...]
+#
+# RESTAURANT_WEB_BUILD names the build folder (default build/web). Extra arguments go to the
+# configure step after the defaults (a small MinSizeRel page without tests), so they can
+# override them: scripts/test-web.sh builds the page and the tests for node in one folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${RESTAURANT_WEB_BUILD:-build/web}
@@ -34,6 +40,6 @@ for face in DejaVuSans DejaVuSans-Bold; do
 done
 
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DRESTAURANT_WEB_DEPS="$deps" \
-  -DRESTAURANT_WEB_FONTS="$PWD/$out/fonts" -DRESTAURANT_TESTS=OFF -DRESTAURANT_BENCH=OFF -DRESTAURANT_WERROR=ON
+  -DRESTAURANT_WEB_FONTS="$PWD/$out/fonts" -DRESTAURANT_TESTS=OFF -DRESTAURANT_BENCH=OFF -DRESTAURANT_WERROR=ON "$@"
 cmake --build "$out" --target restaurant -j "$(nproc)"
 ls -l "$out"/index.html "$out"/index.js "$out"/index.wasm "$out"/index.data
