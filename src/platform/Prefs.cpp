@@ -286,7 +286,6 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
   Set(key, value);
 }
 
-
 void Prefs::DeleteKey(const std::string& key) {
   if (values_.erase(key) != 0) dirty_ = true;
 }

@@ -59,15 +59,14 @@ class Prefs {
   void FlushNow();
 
   static constexpr double kThrottleSeconds = 0.25;
-
-  // Called after every save that reached the file, for a platform where a written file needs one
-  // more step to outlast the process (a browser's storage); null for none.
-  static void SetAfterSaveHook(void (*hook)());
   // The largest file OpenFile reads, and the longest string SetString stores (a longer one is
   // refused and logged), so that a save stays cheap.
   static constexpr size_t kMaxFileBytes = size_t{1} << 20;
   static constexpr size_t kMaxStringBytes = size_t{64} << 10;
 
+  // Called after every save that reached the file, for a platform where a written file needs one
+  // more step to outlast the process (a browser's storage); null for none.
+  static void SetAfterSaveHook(void (*hook)());
 
  private:
   using Value = std::variant<int, float, std::string>;
