@@ -25,7 +25,7 @@ fi
 # Emscripten's JavaScript tools need Debian's node modules (acorn), which a node from outside
 # Debian does not look for by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcc_version=$(emcc --version | head -1)
+emcc_version=$(emcc --version | sed -n 1p)  # sed reads on: emcc writes after its first line
 key=$( (cat "$0"; echo "$emcc_version") | sha256sum | cut -c1-12)
 root=${RESTAURANT_WEB_DEPS_ROOT:-/var/cache/restaurant/web-deps}
 prefix=$root/$key
@@ -61,7 +61,7 @@ apt-get source --download-only libsdl2/bookworm box2d/bookworm imgui/bookworm >&
 for dsc in libsdl2_*.dsc box2d_*.dsc imgui_*.dsc; do dpkg-source --no-check -x "$dsc" >&2; done
 recast_tar=recastnavigation_1.6.0+dfsg.orig.tar.gz
 recast_sha256=d2f4a25e6e21d72f0cea4dd45152c790ffb312d7675582126602242102bdfec7
-recast_uri=$(apt-get source --print-uris recastnavigation/forky 2>/dev/null | grep -o "'[^']*\.orig\.tar\.gz'" | tr -d "'" | head -1)
+recast_uri=$(apt-get source --print-uris recastnavigation/forky 2>/dev/null | grep -o "'[^']*\.orig\.tar\.gz'" | tr -d "'" | sed -n 1p)
 [ -n "$recast_uri" ] || { log "no Recast/Detour 1.6.0 tarball in the source index"; exit 1; }
 curl -fsSL -o "$recast_tar" "$recast_uri"
 echo "$recast_sha256  $recast_tar" | sha256sum -c - >&2
