@@ -6,16 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-need=()
-dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || need+=(chromium)
+# node and npm may come from outside Debian: Debian's are installed only when none is on PATH.
+need=(chromium)
 command -v node >/dev/null || need+=(nodejs)
 command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}"
-fi
+scripts/apt-install.sh "${need[@]}"
 
 deps=$(scripts/web-deps.sh)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -12,16 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${RESTAURANT_WEB_BUILD:-build/web}
 
-need=()
-for p in fonttools fonts-dejavu-core; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${need[@]}"
-fi
+scripts/apt-install.sh fonttools fonts-dejavu-core
 
 deps=$(scripts/web-deps.sh)
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
