@@ -244,10 +244,9 @@ void ReportBusyness(benchmark::State& state, eng::Scene& scene) {
   state.counters["areas"] = static_cast<double>(areas.size());
 }
 
-// One frame of the busy restaurant without a GPU: input, physics, every hook, routines,
-// tweens, the navigation crowd, the UI layout of the event system.
-void BM_RestaurantFrameHeadless(benchmark::State& state) {
-  Game* game = BusyGame(Game::Kind::Headless);
+// Times one game frame per iteration and reports allocations per frame and how busy the
+// restaurant is; a game that did not load skips the benchmark.
+void MeasureFrames(benchmark::State& state, Game* game) {
   if (!game) {
     state.SkipWithError("the restaurant did not load");
     return;
@@ -256,6 +255,12 @@ void BM_RestaurantFrameHeadless(benchmark::State& state) {
   for (auto _ : state) game->Step();
   allocations.Report(state);
   ReportBusyness(state, game->scene());
+}
+
+// One frame of the busy restaurant without a GPU: input, physics, every hook, routines,
+// tweens, the navigation crowd, the UI layout of the event system.
+void BM_RestaurantFrameHeadless(benchmark::State& state) {
+  MeasureFrames(state, BusyGame(Game::Kind::Headless));
 }
 BENCHMARK(BM_RestaurantFrameHeadless)->Unit(benchmark::kMicrosecond);
 
@@ -264,31 +269,16 @@ BENCHMARK(BM_RestaurantFrameHeadless)->Unit(benchmark::kMicrosecond);
 // and steering (development code) is part of the figure.
 void BM_RestaurantFrameHeadlessPlaying(benchmark::State& state) {
   Game* game = BusyGame(Game::Kind::Headless);
-  if (!game) {
-    state.SkipWithError("the restaurant did not load");
-    return;
-  }
-  game->SetAutoplay(true);
-  const AllocationCounter allocations;
-  for (auto _ : state) game->Step();
-  allocations.Report(state);
-  ReportBusyness(state, game->scene());
-  game->SetAutoplay(false);
+  if (game) game->SetAutoplay(true);
+  MeasureFrames(state, game);
+  if (game) game->SetAutoplay(false);
 }
 BENCHMARK(BM_RestaurantFrameHeadlessPlaying)->Unit(benchmark::kMicrosecond);
 
 // One frame of the biggest restaurant, the seaside cafe (eleven areas, four dishes), every
 // area open and busy, without a GPU.
 void BM_SeasideFrameHeadless(benchmark::State& state) {
-  Game* game = BusyGame(Game::Kind::Headless, 2);
-  if (!game) {
-    state.SkipWithError("the restaurant did not load");
-    return;
-  }
-  const AllocationCounter allocations;
-  for (auto _ : state) game->Step();
-  allocations.Report(state);
-  ReportBusyness(state, game->scene());
+  MeasureFrames(state, BusyGame(Game::Kind::Headless, 2));
 }
 BENCHMARK(BM_SeasideFrameHeadless)->Unit(benchmark::kMicrosecond);
 
