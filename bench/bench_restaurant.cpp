@@ -38,6 +38,7 @@
 #include "platform/ui/UiEventSystem.h"
 #include "player/Player.h"
 #include "restaurant/Customer.h"
+#include "restaurant/RestaurantCompletion.h"
 #include "restaurant/Table.h"
 
 #include "../tests/WholeGameReset.h"
@@ -145,10 +146,15 @@ class Game {
   void Step(bool draw = false) { eng::Engine::Step(scene_, kFrame, draw && kind_ == Kind::Rendered); }
 
   // Pays every locked area whole out of a large gift of money, through the money store and
-  // the areas' own paying step (each opening rebuilds the navigation surface).
+  // the areas' own paying step (each opening rebuilds the navigation surface). The restaurant's
+  // win watcher is switched off first: a restaurant with every area open would otherwise be won,
+  // and the built-in player would tap on into the next one, so the figures would be another's.
   void OpenEveryArea() {
     MoneyManager* money = scene_.FindObjectOfType<MoneyManager>();
     if (!money) return;
+    std::vector<RestaurantCompletion*> watchers;
+    scene_.FindObjectsOfType(watchers);
+    for (RestaurantCompletion* w : watchers) w->SetEnabled(false);
     money->AddMoney(1e7f);
     std::vector<Area*> areas;
     scene_.FindObjectsOfType(areas, true);
@@ -227,6 +233,7 @@ Game* BusyGame(Game::Kind kind, int level = 0) {
   game->OpenEveryArea();
   game->PlayUntilBusy(600.f);
   for (int i = 0; i < 600; ++i) game->Step();  // ten seconds on its own: a settled frame
+  if (eng::Prefs::Main().GetInt(LevelsBank::kPrefKey, -1) != level) return nullptr;  // left the level it names
   return game.get();
 }
 
@@ -248,7 +255,7 @@ void ReportBusyness(benchmark::State& state, eng::Scene& scene) {
 // restaurant is; a game that did not load skips the benchmark.
 void MeasureFrames(benchmark::State& state, Game* game) {
   if (!game) {
-    state.SkipWithError("the restaurant did not load");
+    state.SkipWithError("the restaurant did not load, or play left the level it names");
     return;
   }
   const AllocationCounter allocations;
