@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
-#include <DetourAlloc.h>
 #include <glm/vec3.hpp>
 
+#include "platform/navigation/NavAllocator.h"
 #include "platform/navigation/NavCrowd.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavPathSampler.h"
@@ -21,12 +21,12 @@
 #include "CountingAllocator.h"
 
 namespace {
-// Detour's allocations are counted too.
-void* DetourAlloc(std::size_t size, dtAllocHint) {
+// The path-finding library's allocations are counted too.
+void* NavAlloc(std::size_t size) {
   CountAllocation();
   return std::malloc(size);
 }
-void DetourFree(void* p) { std::free(p); }
+void NavFree(void* p) { std::free(p); }
 }  // namespace
 
 namespace {
@@ -310,7 +310,7 @@ BENCHMARK(BM_Crowd40AgentsWalking)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  dtAllocSetCustom(DetourAlloc, DetourFree);
+  eng::SetNavAllocator(NavAlloc, NavFree);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -63,11 +63,11 @@ function(restaurant_web_page target)
     "-sEXPORTED_FUNCTIONS=['_main','_restaurant_flush_saves','_restaurant_page_state']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','UTF8ToString']"
     -lidbfs.js
-    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html"
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${_fonts}/DejaVuSans.ttf@${_font_dir}/DejaVuSans.ttf"
     "SHELL:--preload-file ${_fonts}/DejaVuSans-Bold.ttf@${_font_dir}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js)
+    ${PROJECT_SOURCE_DIR}/web/shell.html ${PROJECT_SOURCE_DIR}/web/pre.js)
 endfunction()

@@ -33,6 +33,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/system/UserFolders.h"
 #include "platform/ui/UiEventSystem.h"
 
 namespace {
@@ -158,7 +159,7 @@ bool AppRun::SetUp() {
     prefs.OpenInMemory();
     eng::Analytics::OpenDisabled();
   } else {
-    const std::string path = options.prefs.empty() ? eng::DefaultPrefsPath() : options.prefs;
+    const std::string path = options.prefs.empty() ? eng::PrefsPath() : options.prefs;
     prefs.OpenFile(path);
     eng::Analytics::Open(eng::AnalyticsPathBeside(path));
   }

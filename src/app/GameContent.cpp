@@ -8,20 +8,23 @@
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
 #include "platform/Templates.h"
+#include "platform/system/UserFolders.h"
 #include "restaurant/RestaurantLevelCheck.h"
 
 #ifndef RESTAURANT_SOURCE_DIR
 #define RESTAURANT_SOURCE_DIR "."
 #endif
 
-std::string FindContentDir() {
+std::string FindContentDirFrom(const std::string& executableFolder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   std::vector<fs::path> candidates;
-  if (!ec) {
-    candidates.push_back(exe.parent_path() / "content");
-    candidates.push_back(exe.parent_path().parent_path().parent_path() / "content");
+  if (!executableFolder.empty()) {
+    const fs::path exe = fs::path(executableFolder).lexically_normal();
+    const fs::path dir = exe.has_filename() ? exe : exe.parent_path();  // without the last '/'
+    candidates.push_back(dir / "content");                               // beside the program
+    candidates.push_back(dir.parent_path() / "share" / "restaurant" / "content");  // installed
+    candidates.push_back(dir.parent_path().parent_path() / "content");  // build/<preset>/
   }
   candidates.push_back(fs::path(RESTAURANT_SOURCE_DIR) / "content");
   candidates.push_back(fs::current_path(ec) / "content");
@@ -29,6 +32,8 @@ std::string FindContentDir() {
     if (fs::is_directory(p / "scenes", ec)) return p.string();
   return (fs::path(RESTAURANT_SOURCE_DIR) / "content").string();
 }
+
+std::string FindContentDir() { return FindContentDirFrom(eng::ExecutableFolder()); }
 
 void LoadGameData(const std::string& content) {
   eng::Templates::QueueFolder(content + "/templates");

@@ -7,9 +7,12 @@ namespace eng {
 class Scene;
 }
 
-// The content folder: beside the executable, two levels up (build/<preset>/), or the
-// source tree the executable was built from.
+// The content folder: beside the executable, in an installed tree (<prefix>/bin/restaurant
+// reads <prefix>/share/restaurant/content), two levels up (build/<preset>/), or the source
+// tree the executable was built from, then the working folder's.
 std::string FindContentDir();
+// The same search from a given folder of the executable ("" when unknown).
+std::string FindContentDirFrom(const std::string& executableFolder);
 
 // Queues the templates of `content`, loads its assets (building templates they name on
 // demand), builds the other templates, then checks that every restaurant level brings its

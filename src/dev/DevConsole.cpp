@@ -1,7 +1,5 @@
-// The development console's switch, its actions and its ImGui window.
+// The development console's switch, its actions and its window.
 #include "dev/DevConsole.h"
-
-#include <imgui.h>
 
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/devui/DebugUi.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "settings/SettingsData.h"
@@ -88,36 +87,29 @@ void DevConsole::OnRender() {
 }
 
 void DevConsole::DrawConsole() {
-  ImGui::SetNextWindowPos(ImVec2(12.f, 12.f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(300.f, 0.f), ImGuiCond_FirstUseEver);
+  namespace ui = eng::debugui;
   bool open = open_;
-  if (ImGui::Begin("Development console", &open, ImGuiWindowFlags_AlwaysAutoResize)) {
-    if (ImGui::Button("Next level")) NextLevel();
-    ImGui::InputInt("##level", &levelNumber_, 1, 10);
-    ImGui::SameLine();
-    if (ImGui::Button("Load level")) LoadLevel(levelNumber_);
-    ImGui::Separator();
-    ImGui::InputFloat("##money", &moneyAmount_, 100.f, 1000.f, "%.0f");
-    ImGui::SameLine();
-    if (ImGui::Button("Add money")) AddMoney(moneyAmount_);
-    ImGui::Separator();
+  if (ui::BeginPanel("Development console", &open, glm::vec2(12.f, 12.f), 300.f)) {
+    if (ui::Button("Next level")) NextLevel();
+    ui::InputInt("##level", &levelNumber_, 1, 10);
+    ui::SameLine();
+    if (ui::Button("Load level")) LoadLevel(levelNumber_);
+    ui::Separator();
+    ui::InputFloat("##money", &moneyAmount_, 100.f, 1000.f, "%.0f");
+    ui::SameLine();
+    if (ui::Button("Add money")) AddMoney(moneyAmount_);
+    ui::Separator();
     bool fps = showFps_;
-    if (ImGui::Checkbox("Frame-rate display", &fps)) SetFrameRateDisplay(fps);
-    if (ImGui::Button("Reset data")) ResetData();
+    if (ui::Checkbox("Frame-rate display", &fps)) SetFrameRateDisplay(fps);
+    if (ui::Button("Reset data")) ResetData();
   }
-  ImGui::End();
+  ui::EndPanel();
   open_ = open;
 }
 
 void DevConsole::DrawFrameRate() {
-  const ImGuiIO& io = ImGui::GetIO();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 12.f, 12.f), ImGuiCond_Always, ImVec2(1.f, 0.f));
-  ImGui::SetNextWindowBgAlpha(0.5f);
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                 ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
-  if (ImGui::Begin("##fps", nullptr, flags))
-    ImGui::Text("%.0f FPS  %.2f ms", static_cast<double>(io.Framerate),
-                io.Framerate > 0.f ? 1000.0 / static_cast<double>(io.Framerate) : 0.0);
-  ImGui::End();
+  namespace ui = eng::debugui;
+  const double rate = ui::FrameRate();
+  if (ui::BeginCornerNote("##fps", 12.f, 0.5f)) ui::Text("%.0f FPS  %.2f ms", rate, rate > 0.0 ? 1000.0 / rate : 0.0);
+  ui::EndPanel();
 }

@@ -1,8 +1,8 @@
 // The development console: level, money, data and frame-rate actions behind the backquote key.
 #pragma once
 
-#include "dev/ImGuiLayer.h"
 #include "platform/Engine.h"
+#include "platform/devui/DebugUiLayer.h"
 
 // An engine system; add it after the render system so it draws over the finished picture:
 //   DevConsole console;  Engine::AddSystem(&console);  ...  console.Shutdown();  (before the
@@ -53,7 +53,7 @@ class DevConsole : public eng::EngineSystem {
   // An active FpsDisplay in the active scene shows the rate already.
   static bool SceneShowsFrameRate();
 
-  ImGuiLayer layer_;
+  eng::DebugUiLayer layer_;
   bool open_ = false;
   bool showFps_ = false;
   int levelNumber_ = 0;

@@ -382,7 +382,7 @@ void Prefs::FlushNow() {
   if (dirty_) Save();
 }
 
-std::string DefaultPrefsPath() {
+std::string LegacyPrefsPath() {
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && data[0] == '/') return std::string(data) + "/restaurant/prefs.json";
   const char* home = std::getenv("HOME");

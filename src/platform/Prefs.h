@@ -81,8 +81,9 @@ class Prefs {
   double lastThrottledSave_ = 0.0;
 };
 
-// "$XDG_DATA_HOME/restaurant/prefs.json", else "$HOME/.local/share/restaurant/prefs.json", else
-// "prefs.json" in the working folder. The folder is created by the first Save.
-std::string DefaultPrefsPath();
+// Where earlier versions kept the preference file, still read when a player's file is there
+// (see eng::PrefsPath in platform/system/UserFolders.h): "$XDG_DATA_HOME/restaurant/prefs.json",
+// else "$HOME/.local/share/restaurant/prefs.json", else "prefs.json" in the working folder.
+std::string LegacyPrefsPath();
 
 }  // namespace eng

@@ -323,7 +323,7 @@ TEST_F(PrefsTest, InMemoryStoreNeverWrites) {
   EXPECT_EQ(p.GetInt("a"), 1);
 }
 
-TEST(DefaultPrefsPath, FollowsXdgDataHomeThenHome) {
+TEST(LegacyPrefsPath, FollowsXdgDataHomeThenHome) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const char* oldHome = std::getenv("HOME");
   const std::string savedXdg = oldXdg ? oldXdg : "";
@@ -342,7 +342,7 @@ TEST(DefaultPrefsPath, FollowsXdgDataHomeThenHome) {
     if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
     else unsetenv("XDG_DATA_HOME");
     setenv("HOME", c.home, 1);
-    EXPECT_EQ(eng::DefaultPrefsPath(), c.expected);
+    EXPECT_EQ(eng::LegacyPrefsPath(), c.expected);
   }
   if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");

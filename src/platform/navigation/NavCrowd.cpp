@@ -11,7 +11,7 @@
 #include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/navigation/NavMesh.h"
-#include "platform/navigation/NavMeshImpl.h"
+#include "platform/navigation/internal/NavMeshImpl.h"
 
 namespace eng {
 namespace {

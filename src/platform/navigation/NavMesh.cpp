@@ -9,7 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/Log.h"
-#include "platform/navigation/NavMeshImpl.h"
+#include "platform/navigation/internal/NavMeshImpl.h"
 #include "platform/navigation/NavTileBuilder.h"
 
 namespace eng {

@@ -1,7 +1,8 @@
 // UI panels (the shop's panel among them): showing, hiding, fades and animator triggers.
 #include "flow/UIBehaviourBase.h"
 
-#include "EconomyTestSupport.h"
+#include "FlowTestSupport.h"
+#include "platform/Tween.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/ui/Canvas.h"
@@ -9,10 +10,11 @@
 
 namespace {
 
-class UIBehaviourBaseTest : public EconomyTest {
+class UIBehaviourBaseTest : public flowtest::FlowTest {
  protected:
   void SetUp() override {
-    EconomyTest::SetUp();
+    FlowTest::SetUp();
+    eng::Tweens::ResetForTests();
     controller = eng::AssetLibrary::Create<eng::AnimatorController>("PanelMotion");
     controller->parameters = {{"Open", eng::AnimatorParameterType::Trigger, 0.f},
                               {"Close", eng::AnimatorParameterType::Trigger, 0.f}};
@@ -22,6 +24,10 @@ class UIBehaviourBaseTest : public EconomyTest {
     base.states[0].name = "Idle";
     controller->layers = {base};
     controller->Resolve();
+  }
+  void TearDown() override {
+    FlowTest::TearDown();
+    eng::Tweens::ResetForTests();
   }
   UIBehaviourBase* Make(bool useFade, bool useAnim, bool enabledOnAwake) {
     eng::GameObject* o = scene.CreateObject("Panel");

@@ -1,23 +1,24 @@
-// Dear ImGui on the game's window: its context, input fed from eng::Input, drawing on our GL context.
+// The development UI on the game's window: its context, input fed from eng::Input, drawing on
+// our GL context (Dear ImGui and its OpenGL 3 back end, kept inside the engine layer).
 #pragma once
 
 namespace eng {
+
 class RenderSystem;
-}
 
 // One immediate-mode UI frame per game frame, drawn over the finished picture:
-//   if (layer.BeginFrame(system, dt)) { ...ImGui calls...; layer.EndFrame(); }
+//   if (layer.BeginFrame(system, dt)) { ...eng::debugui calls...; layer.EndFrame(); }
 // BeginFrame sets the layer up on first use (it needs the window's GL context current)
 // and returns false when there is nothing to draw on (headless, offscreen). Shutdown must
 // run while that context is still alive; the destructor only forgets the UI state.
-class ImGuiLayer {
+class DebugUiLayer {
  public:
-  ImGuiLayer() = default;
-  ~ImGuiLayer();
-  ImGuiLayer(const ImGuiLayer&) = delete;
-  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+  DebugUiLayer() = default;
+  ~DebugUiLayer();
+  DebugUiLayer(const DebugUiLayer&) = delete;
+  DebugUiLayer& operator=(const DebugUiLayer&) = delete;
 
-  bool BeginFrame(eng::RenderSystem& system, float unscaledDelta);
+  bool BeginFrame(RenderSystem& system, float unscaledDelta);
   void EndFrame();
   void Shutdown();
   bool IsInitialized() const { return context_ != nullptr; }
@@ -26,10 +27,12 @@ class ImGuiLayer {
   bool WantsPointer() const;
 
  private:
-  bool Init(eng::RenderSystem& system);
+  bool Init(RenderSystem& system);
   void FeedInput(int width, int height, float unscaledDelta);
 
   void* context_ = nullptr;                  // the ImGui context
-  const eng::RenderSystem* system_ = nullptr;  // whose GL context the draw objects live in
+  const RenderSystem* system_ = nullptr;  // whose GL context the draw objects live in
   bool backend_ = false;
 };
+
+}  // namespace eng

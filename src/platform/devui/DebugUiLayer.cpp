@@ -1,5 +1,6 @@
-// The ImGui context, its input from eng::Input and its drawing through ImGui's OpenGL 3 backend.
-#include "dev/ImGuiLayer.h"
+// The development UI's ImGui context, its input from eng::Input and its drawing through ImGui's
+// OpenGL 3 back end.
+#include "platform/devui/DebugUiLayer.h"
 
 #include <algorithm>
 
@@ -27,7 +28,9 @@ constexpr KeyPair kKeys[] = {
 
 }  // namespace
 
-ImGuiLayer::~ImGuiLayer() {
+namespace eng {
+
+DebugUiLayer::~DebugUiLayer() {
   // The GL objects die with their context; only a live one is asked to delete them.
   if (backend_ && eng::RenderSystem::Current() == system_) {
     Shutdown();
@@ -37,7 +40,7 @@ ImGuiLayer::~ImGuiLayer() {
   context_ = nullptr;
 }
 
-bool ImGuiLayer::Init(eng::RenderSystem& system) {
+bool DebugUiLayer::Init(eng::RenderSystem& system) {
   if (!context_) {
     IMGUI_CHECKVERSION();
     context_ = ImGui::CreateContext();
@@ -56,7 +59,7 @@ bool ImGuiLayer::Init(eng::RenderSystem& system) {
   return backend_;
 }
 
-void ImGuiLayer::Shutdown() {
+void DebugUiLayer::Shutdown() {
   if (!context_) return;
   ImGui::SetCurrentContext(AsContext(context_));
   if (backend_) ImGui_ImplOpenGL3_Shutdown();
@@ -66,7 +69,7 @@ void ImGuiLayer::Shutdown() {
   system_ = nullptr;
 }
 
-bool ImGuiLayer::BeginFrame(eng::RenderSystem& system, float unscaledDelta) {
+bool DebugUiLayer::BeginFrame(eng::RenderSystem& system, float unscaledDelta) {
   if (!system.IsInitialized() || system.IsHeadless() || system.window().NativeWindow() == nullptr) return false;
   if (backend_ && system_ != &system) {
     // A new render system means a new GL context: the old draw objects are gone with it.
@@ -84,7 +87,7 @@ bool ImGuiLayer::BeginFrame(eng::RenderSystem& system, float unscaledDelta) {
   return true;
 }
 
-void ImGuiLayer::FeedInput(int width, int height, float unscaledDelta) {
+void DebugUiLayer::FeedInput(int width, int height, float unscaledDelta) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
@@ -99,13 +102,15 @@ void ImGuiLayer::FeedInput(int width, int height, float unscaledDelta) {
   io.KeyShift = eng::Input::GetKey(eng::Key::LeftShift);
 }
 
-void ImGuiLayer::EndFrame() {
+void DebugUiLayer::EndFrame() {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool ImGuiLayer::WantsPointer() const {
+bool DebugUiLayer::WantsPointer() const {
   if (!context_) return false;
   ImGui::SetCurrentContext(AsContext(context_));
   return ImGui::GetIO().WantCaptureMouse;
 }
+
+}  // namespace eng

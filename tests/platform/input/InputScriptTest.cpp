@@ -2,7 +2,7 @@
 // the frame loop.
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "../ui/UiTestSupport.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
