@@ -10,6 +10,7 @@
 #include "core/DataProvider.h"
 #include "core/EventProvider.h"
 #include "core/UnitConversion.h"
+#include "platform/ProcessReset.h"
 
 #include "CountingAllocator.h"
 
@@ -39,7 +40,7 @@ struct MoneyListener {
 };
 
 void BM_EventProvider_TypedInvoke8(benchmark::State& state) {
-  EventProvider::ResetForTests();
+  eng::ProcessReset::Run();
   MoneyListener listeners[8];
   const std::string name = GetEventFromDataName("valuemoney");
   for (MoneyListener& l : listeners)
@@ -53,14 +54,13 @@ void BM_EventProvider_TypedInvoke8(benchmark::State& state) {
   }
   counter.Report(state);
   benchmark::DoNotOptimize(listeners[7].total);
-  EventProvider::ResetForTests();
+  eng::ProcessReset::Run();
 }
 BENCHMARK(BM_EventProvider_TypedInvoke8);
 
 // A money write: compare, store, then the typed event with 8 listeners.
 void BM_DataProvider_SetValue8(benchmark::State& state) {
-  EventProvider::ResetForTests();
-  DataProvider<float>::ResetForTests();
+  eng::ProcessReset::Run();
   MoneyListener listeners[8];
   for (MoneyListener& l : listeners)
     DataProvider<float>::RegisterOnValueChange(
@@ -75,8 +75,7 @@ void BM_DataProvider_SetValue8(benchmark::State& state) {
   }
   counter.Report(state);
   benchmark::DoNotOptimize(listeners[7].total);
-  DataProvider<float>::ResetForTests();
-  EventProvider::ResetForTests();
+  eng::ProcessReset::Run();
 }
 BENCHMARK(BM_DataProvider_SetValue8);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -31,7 +32,7 @@ class Spinner : public eng::Component {
 };
 
 void BM_Frame_1000Objects(benchmark::State& state) {
-  eng::Time::ResetForTests();
+  eng::ProcessReset::Run();
   eng::Scene scene("bench");
   eng::Scene::SetActive(&scene);
   for (int i = 0; i < 1000; ++i) {

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/DataFile.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -162,6 +163,7 @@ void LoadSampleScene(eng::Scene& scene) {
       for (eng::Json& child : node["children"]) strip(child);
   };
   for (eng::Json& node : j["objects"]) strip(node);
+  eng::ProcessReset::Run();
   eng::Scene::SetActive(&scene);
   eng::SceneLoader::LoadText(j.dump(), "sample.json", scene);
 }

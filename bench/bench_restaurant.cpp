@@ -25,6 +25,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/animation/ParticleDrawing.h"
@@ -41,7 +42,6 @@
 #include "restaurant/RestaurantCompletion.h"
 #include "restaurant/Table.h"
 
-#include "../tests/WholeGameReset.h"
 #include "CountingAllocator.h"
 
 namespace {
@@ -78,9 +78,7 @@ Busyness Look(eng::Scene& scene) {
   return b;
 }
 
-void ResetProcessState() {
-  ResetWholeGameForTests(7);
-}
+void ResetProcessState() { eng::ProcessReset::Run(7); }
 
 // The game as the executable runs it: the loop's input and UI event systems (and, when drawn,
 // the offscreen render system first), a returning player's preferences in memory, the

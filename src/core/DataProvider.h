@@ -8,6 +8,7 @@
 #include "core/DataEventNames.h"
 #include "core/EventHandler.h"
 #include "core/EventProvider.h"
+#include "platform/ProcessReset.h"
 
 // Static store; one map per value type T. Values and listeners live for the whole process and
 // survive scene loads. A change is announced on the typed hub under GetEventFromDataName(name).
@@ -59,6 +60,9 @@ class DataProvider {
 
   static std::unordered_map<std::string, Entry>& Values() {
     static std::unordered_map<std::string, Entry> values;
+    static const bool registered =
+        (eng::ProcessReset::Register(eng::ResetStage::Game, "values", &DataProvider<T>::ResetForTests), true);
+    (void)registered;
     return values;
   }
 };

@@ -7,6 +7,9 @@ namespace {
 
 EventRegistry<>& Plain() {
   static EventRegistry<> registry;
+  static const bool registered =
+      (eng::ProcessReset::Register(eng::ResetStage::Game, "events", &EventProvider::ResetForTests), true);
+  (void)registered;
   return registry;
 }
 

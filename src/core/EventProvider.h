@@ -8,6 +8,7 @@
 #include "core/DataEventNames.h"
 #include "core/EventHandler.h"
 #include "core/EventRegistry.h"
+#include "platform/ProcessReset.h"
 
 // Static hub; no instances. Plain events take EventHandler; typed events take TypedHandler<T>
 // and live in a separate map per T (an event name of one type never reaches another type):
@@ -56,6 +57,7 @@ class EventProvider {
   static EventRegistry<T>& CreateTyped() {
     static EventRegistry<T> registry;
     AddResetHook([] { Typed<T>().Clear(); });
+    eng::ProcessReset::Register(eng::ResetStage::Game, "events", &EventProvider::ResetForTests);
     return registry;
   }
   static void AddResetHook(void (*reset)());

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 
 // Base of the single-instance components: `RestaurantManager::Instance()`.
@@ -26,6 +27,7 @@ class Singleton : public eng::Component {
         found = o->AddComponent<T>();
       }
       m_instance = found;
+      eng::ProcessReset::Register(eng::ResetStage::Game, "single instances", &Forget);
     }
     return m_instance.Get();
   }
@@ -37,5 +39,6 @@ class Singleton : public eng::Component {
   }
 
  private:
+  static void Forget() { m_instance.Reset(); }
   static inline eng::Ref<T> m_instance;
 };

@@ -67,6 +67,7 @@ const Table* TableOf(const Area& area) {
 // Runs the scene's built-in player in the input step.
 class AutoPlayerSystem : public eng::EngineSystem {
  public:
+  eng::SystemOrder order() const override { return eng::SystemOrder::InputPlayers; }
   void OnInput() override {
     eng::Scene* scene = eng::Scene::Active();
     if (!scene) return;

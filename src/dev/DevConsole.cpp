@@ -8,6 +8,7 @@
 #include "flow/DevOptions.h"
 #include "platform/DataAsset.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
@@ -27,7 +28,10 @@ DevConsole::~DevConsole() {
   if (g_current == this) g_current = nullptr;
 }
 
-void DevConsole::SetEnabled(bool enabled) { g_enabled = enabled; }
+void DevConsole::SetEnabled(bool enabled) {
+  g_enabled = enabled;
+  eng::ProcessReset::Register(eng::ResetStage::Game, "dev console", &DevConsole::ResetForTests);
+}
 
 bool DevConsole::IsEnabled() {
   if (g_enabled) return true;

@@ -42,6 +42,7 @@ class DevConsole : public eng::EngineSystem {
   // Drops the drawing resources; call it while the window's GL context is alive.
   void Shutdown();
 
+  eng::SystemOrder order() const override { return eng::SystemOrder::Tools; }
   void OnLateFrame() override;
   void OnRender() override;
 

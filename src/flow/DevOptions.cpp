@@ -1,6 +1,8 @@
 // The development options' level actions.
 #include "flow/DevOptions.h"
 
+#include "platform/ProcessReset.h"
+
 namespace {
 const std::string kNextLevel = "NextLevel";
 const std::string kLoadLevel = "LoadLevel";
@@ -8,6 +10,9 @@ const std::string kLoadLevel = "LoadLevel";
 
 DevOptions& DevOptions::Main() {
   static DevOptions options;
+  static const bool registered =
+      (eng::ProcessReset::Register(eng::ResetStage::Game, "dev options", &DevOptions::ResetForTests), true);
+  (void)registered;
   return options;
 }
 

@@ -9,6 +9,7 @@
 #include "camera/CameraTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ProcessReset.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -45,15 +46,7 @@ class CameraTest : public ::testing::Test {
     eng::Scene::SetActive(nullptr);
     ResetProcessState();
   }
-  static void ResetProcessState() {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Input::ResetForTests();
-    eng::PhysicsSystem::ResetForTests();
-    eng::Log::ResetForTests();
-    eng::Random::Seed(1);
-  }
+  static void ResetProcessState() { eng::ProcessReset::Run(1); }
 
   // One frame: the input of the frame is fed first (Input::BeginFrame, then `feed`).
   void Frame(const std::function<void()>& feed = {}) {

@@ -5,6 +5,7 @@
 #include "core/DataBank.h"
 #include "core/EventProvider.h"
 #include "platform/DataAsset.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -22,10 +23,7 @@ class DataBanks : public ::testing::Test {
     RegisterCoreTypes(eng::Registry::Get());
   }
   void SetUp() override {
-    EventProvider::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
+    eng::ProcessReset::Run();
   }
 };
 

@@ -1,5 +1,6 @@
 // The value store: the write rule, shared names, listeners and the missing-key failure.
 #include "core/DataProvider.h"
+#include "platform/ProcessReset.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ struct Listener {
 };
 
 void ResetStores() {
-  DataProvider<float>::ResetForTests();
-  DataProvider<std::string>::ResetForTests();
-  EventProvider::ResetForTests();
+  eng::ProcessReset::Run();
 }
 
 class DataProviderTest : public ::testing::Test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../GameStateReset.h"
 #include "core/DataBank.h"
 #include "platform/DataAsset.h"
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 class MoneyGainNotifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameStateForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
     money = eng::AssetLibrary::Create<MoneyData>("Money");
     money->m_editorValue = 0.f;
@@ -32,7 +32,7 @@ class MoneyGainNotifierTest : public ::testing::Test {
   void TearDown() override {
     scene.Clear();
     eng::Scene::SetActive(nullptr);
-    ResetGameStateForTests();
+    eng::ProcessReset::Run();
   }
   void Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) eng::Engine::Step(scene, dt, false);

@@ -29,6 +29,7 @@ using eng::Key;
 // the next), and steering held towards a floor point until the avatar is there.
 class Keyboard : public eng::EngineSystem {
  public:
+  eng::SystemOrder order() const override { return eng::SystemOrder::InputPlayers; }
   void Tap(Key key) { taps_.push_back(key); }
   bool busy() const { return !taps_.empty() || !releasing_.empty(); }
   // Steers towards `target` (world x, z) with W A S D while `from` reports the avatar's

@@ -15,7 +15,6 @@
 
 #include <glm/glm.hpp>
 
-#include "../WholeGameReset.h"
 #include "app/App.h"
 #include "app/GameContent.h"
 #include "core/DataProvider.h"
@@ -29,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -46,6 +46,7 @@
 // the next. Positions are screen pixels, (0, 0) at the bottom-left.
 class ScriptedTaps : public eng::EngineSystem {
  public:
+  eng::SystemOrder order() const override { return eng::SystemOrder::InputPlayers; }
   void Queue(const glm::vec2& point) { queue_.push_back(point); }
   // No tap is waiting or under way.
   bool idle() const { return queue_.empty() && !down_; }
@@ -172,9 +173,7 @@ class GameSession : public ::testing::Test {
 
   eng::Scene& scene() { return scene_; }
 
-  static void ResetProcessState() {
-    ResetWholeGameForTests(7);
-  }
+  static void ResetProcessState() { eng::ProcessReset::Run(7); }
 
   std::filesystem::path dir_;
   std::string prefsPath_;

@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
-#include "../GameStateReset.h"
 
 #include "core/CoreTypes.h"
 #include "core/DataProvider.h"
@@ -17,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -56,15 +56,12 @@ class EconomyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEconomyTestTypes();
-    ResetGameStateForTests();
-    eng::PhysicsSystem::ResetForTests();
-    eng::Analytics::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
   }
   void TearDown() override {
     scene.Clear();
-    eng::PhysicsSystem::ResetForTests();
-    eng::Tweens::ResetForTests();
+    eng::ProcessReset::Run();
   }
   void Step(int frames = 1, float dt = 1.f / 60.f) {
     for (int i = 0; i < frames; ++i) eng::Engine::Step(scene, dt, false);

@@ -26,6 +26,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
@@ -95,20 +96,7 @@ class FlowTest : public ::testing::Test {
     eng::Scene::SetActive(nullptr);
     ResetProcessState();
   }
-  static void ResetProcessState() {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Templates::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Prefs::Main().OpenInMemory();
-    eng::Log::ResetForTests();
-    EventProvider::ResetForTests();
-    DevOptions::ResetForTests();
-    DataProvider<bool>::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    DataProvider<std::string>::ResetForTests();
-  }
+  static void ResetProcessState() { eng::ProcessReset::Run(); }
 
   void Step(int frames = 1, float dt = 1.f / 60.f) {
     for (int i = 0; i < frames; ++i) eng::Engine::Step(scene, dt, false);

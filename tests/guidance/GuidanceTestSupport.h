@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -76,21 +77,7 @@ class GuidanceTest : public ::testing::Test {
     eng::Scene::SetActive(nullptr);
     ResetProcessState();
   }
-  static void ResetProcessState() {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Input::ResetForTests();
-    eng::NavigationSystem::ResetForTests();
-    eng::Templates::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Prefs::Main().OpenInMemory();
-    eng::Log::ResetForTests();
-    EventProvider::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    eng::Random::Seed(1);
-  }
+  static void ResetProcessState() { eng::ProcessReset::Run(1); }
 
   void Step(int frames = 1, float dt = kFrame) {
     for (int i = 0; i < frames; ++i) eng::Engine::Step(scene, dt, false);

@@ -11,6 +11,7 @@
 #include "platform/DataAsset.h"
 #include "platform/DataError.h"
 #include "platform/DataFile.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -94,9 +95,7 @@ class DataLimits : public ::testing::Test {
     r.Component<Gauge>("Gauge");
   }
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Templates::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
     eng::AssetLibrary::LoadText(R"({"assets": [{"type": "Knob", "name": "K", "steps": 3}]})", "knobs.json");
   }

@@ -6,6 +6,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -37,8 +38,7 @@ class Marker : public eng::Component {};
 class ObjectModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    eng::ProcessReset::Run();
     g_log = &log;
     eng::Scene::SetActive(&scene);
   }

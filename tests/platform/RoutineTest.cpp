@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -46,8 +47,7 @@ class Runner : public eng::Component {
 class Routines : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
     obj = scene.CreateObject("R");
     r = obj->AddComponent<Runner>();

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -38,20 +39,13 @@ class JoystickTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterJoystickTestTypes();
-    eng::AssetLibrary::ResetForTests();
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::PhysicsSystem::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Camera::SetScreenSize(540, 960);
     eng::Scene::SetActive(&scene);
   }
   void TearDown() override {
     scene.Clear();
-    eng::PhysicsSystem::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) eng::Engine::Step(scene, 1.f / 60.f, false);

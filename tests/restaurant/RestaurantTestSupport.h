@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include "../GameStateReset.h"
 
 #include "core/CoreTypes.h"
 #include "core/DataProvider.h"
@@ -14,11 +13,12 @@
 #include "core/SharedRefs.h"
 #include "economy/BoomBillet.h"
 #include "economy/EconomyTypes.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "platform/DataAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -34,7 +34,7 @@
 #include "player/Player.h"
 #include "player/PlayerTypes.h"
 #include "restaurant/FoodCounter.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 #include "restaurant/FoodPlateBank.h"
 #include "restaurant/FoodPool.h"
 #include "restaurant/RestaurantManager.h"
@@ -62,7 +62,7 @@ class RestaurantTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterRestaurantTestTypes();
-    ResetGameStateForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
     eng::Templates::LoadText(R"([{"name": "BurgerPlate", "components": [{"type": "Plate"}]},
                                  {"name": "BroccoliPlate", "components": [{"type": "Plate"}]}])",
@@ -78,7 +78,7 @@ class RestaurantTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    eng::Tweens::ResetForTests();
+    eng::ProcessReset::Run();
   }
 
   void Step(int frames = 1, float dt = 1.f / 60.f) {

@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -34,21 +35,13 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterSettingsTestTypes();
-    eng::Prefs::Main().OpenInMemory();
-    EventProvider::ResetForTests();
-    DataProvider<int>::ResetForTests();
-    DataProvider<float>::ResetForTests();
-    DataProvider<std::string>::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::AudioSettings::ResetForTests();
-    eng::Haptics::ResetForTests();
-    eng::Application::ResetForTests();
-    eng::Log::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
   }
-  void TearDown() override { scene.Clear(); }
+  void TearDown() override {
+    scene.Clear();
+    eng::ProcessReset::Run();
+  }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) eng::Engine::Step(scene, 1.f / 60.f, false);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 #include "platform/animation/CameraMixer.h"
 #include "platform/animation/VirtualCamera.h"
@@ -22,7 +23,17 @@ bool UnderEnabledMixer(const VirtualCamera& camera) {
 
 CameraBrain& CameraBrain::Instance() {
   static CameraBrain brain;
+  static const bool registered =
+      (ProcessReset::Register(ResetStage::Scene, "camera brain", &CameraBrain::ResetForTests), true);
+  (void)registered;
   return brain;
+}
+
+void CameraBrain::ResetForTests() {
+  CameraBrain& brain = Instance();
+  brain.cameras_.clear();
+  brain.active_.Reset();
+  brain.main_.Reset();
 }
 
 void CameraBrain::Register(VirtualCamera& camera) {

@@ -23,6 +23,8 @@ class VirtualCamera;
 class CameraBrain : public EngineSystem {
  public:
   static CameraBrain& Instance();
+  // Forgets every virtual camera and the main camera.
+  static void ResetForTests();
 
   void Register(VirtualCamera& camera);
   void Unregister(VirtualCamera& camera);
@@ -32,6 +34,7 @@ class CameraBrain : public EngineSystem {
   // Picks the live camera and writes the main camera now.
   void UpdateMainCamera();
 
+  SystemOrder order() const override { return SystemOrder::Cameras; }
   void OnLateFrame() override { UpdateMainCamera(); }
 
  private:

@@ -8,6 +8,7 @@
 
 #include "platform/Assert.h"
 #include "platform/Log.h"
+#include "platform/ProcessReset.h"
 
 namespace eng {
 namespace {
@@ -87,6 +88,8 @@ struct State {
 
 State& S() {
   static State s;
+  static const bool registered = (ProcessReset::Register(ResetStage::Services, "input", &Input::ResetForTests), true);
+  (void)registered;
   return s;
 }
 

@@ -25,6 +25,7 @@ class InputSystem : public EngineSystem {
   // Window happenings of the last frame (only with SDL pumping).
   const WindowEvents& windowEvents() const { return window_; }
 
+  SystemOrder order() const override { return SystemOrder::InputDevices; }
   void OnInput() override;
 
  private:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ProcessReset.h"
 #include "platform/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
@@ -21,6 +22,9 @@ bool SameVoxels(const NavMeshSettings& a, const NavMeshSettings& b) {
 
 NavigationSystem& NavigationSystem::Get() {
   static NavigationSystem system;
+  static const bool registered =
+      (ProcessReset::Register(ResetStage::Scene, "navigation", &NavigationSystem::ResetForTests), true);
+  (void)registered;
   return system;
 }
 

@@ -52,6 +52,7 @@ class NavigationSystem final : public EngineSystem {
   void Add(NavMeshSurface& surface);
   void Remove(NavMeshSurface& surface);
 
+  SystemOrder order() const override { return SystemOrder::Simulation; }
   void OnAfterFrame() override;
   void OnSceneUnload() override;
 

@@ -6,8 +6,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/Assert.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessReset.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -63,7 +63,7 @@ void PhysicsSystem::RemoveAt(std::vector<T*>& list, T& item) {
 }
 
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {
-  std::fill(std::begin(layerMasks_), std::end(layerMasks_), PhysicsWorld::kAllLayers);
+  ProcessReset::Register(ResetStage::Scene, "physics", &PhysicsSystem::ResetForTests);
 }
 
 PhysicsSystem& PhysicsSystem::Get() {
@@ -91,16 +91,16 @@ void PhysicsSystem::ResetForTests() {
   }
   s.bodies_.clear();
   s.colliders_.clear();
-  std::fill(std::begin(s.layerMasks_), std::end(s.layerMasks_), PhysicsWorld::kAllLayers);
+  s.world_->SetLayers(LayerMatrix{});
   s.queriesHitTriggers_ = true;
+  s.showing_ = false;
   s.ClearWorld();
 }
 
 void PhysicsSystem::ClearWorld() {
+  const LayerMatrix layers = world_->layers();
   world_ = std::make_unique<PhysicsWorld>();
-  for (int a = 0; a < 32; ++a)
-    for (int b = a; b < 32; ++b)
-      if (((layerMasks_[a] >> b) & 1u) == 0) world_->SetLayerCollision(a, b, false);
+  world_->SetLayers(layers);
   world_->SetQueriesHitTriggers(queriesHitTriggers_);
   for (Rigidbody* rb : bodies_) rb->body_ = BodyId{};
   for (Collider* c : colliders_) {
@@ -123,15 +123,6 @@ Rigidbody* PhysicsSystem::FindOwner(const Collider& collider) {
 }
 
 void PhysicsSystem::SetLayerCollision(int layerA, int layerB, bool collide) {
-  ENG_ASSERT(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32, "layers are 0..31");
-  const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
-  if (collide) {
-    layerMasks_[layerA] |= bitB;
-    layerMasks_[layerB] |= bitA;
-  } else {
-    layerMasks_[layerA] &= ~bitB;
-    layerMasks_[layerB] &= ~bitA;
-  }
   world_->SetLayerCollision(layerA, layerB, collide);
 }
 
@@ -163,6 +154,7 @@ void PhysicsSystem::Add(Rigidbody& rb) {
 
 void PhysicsSystem::Remove(Rigidbody& rb) {
   if (rb.systemIndex_ >= bodies_.size() || bodies_[rb.systemIndex_] != &rb) return;
+  RestorePhysicsPose(rb);
   RetireBody(rb);
   RemoveAt(bodies_, rb);
   dirty_ = rehome_ = true;
@@ -200,8 +192,9 @@ void PhysicsSystem::CreateBody(Rigidbody& rb) {
   rb.builtDrag_ = rb.drag;
   rb.builtAngularDrag_ = rb.angularDrag;
   rb.builtFreeze_ = rb.freezeRotation;
-  rb.syncedPosition_ = d.position;
-  rb.syncedYaw_ = d.rotation;
+  rb.syncedPosition_ = rb.stepFromPosition_ = d.position;
+  rb.syncedYaw_ = rb.stepFromYaw_ = d.rotation;
+  rb.worldMoved_ = false;
   rb.hasMovePosition_ = rb.hasMoveYaw_ = false;
   rb.pendingForce_ = rb.pendingAcceleration_ = glm::vec3(0.0f);
 }
@@ -288,11 +281,13 @@ void PhysicsSystem::PullBodyPose(Rigidbody& rb) {
     world_->SetVelocity(rb.body_, glm::vec3(0.0f));
     if (rb.hasMovePosition_) t.SetPosition(glm::vec3(p.x, t.position().y, p.z));
     if (rb.hasMoveYaw_) t.SetRotation(QuatFromYaw(yaw));
+    rb.worldMoved_ = rb.hasMovePosition_ || rb.hasMoveYaw_;
     rb.hasMovePosition_ = rb.hasMoveYaw_ = false;
     rb.syncedPosition_ = p;
     rb.syncedYaw_ = yaw;
     return;
   }
+  rb.worldMoved_ = true;
   if (Moved(p, rb.syncedPosition_)) {
     t.SetPosition(glm::vec3(p.x, t.position().y, p.z));
     rb.syncedPosition_ = p;
@@ -406,7 +401,12 @@ void PhysicsSystem::Sync() {
 
 void PhysicsSystem::OnPhysicsStep(float fixedDelta) {
   Sync();
-  for (Rigidbody* rb : bodies_) PushBodyPose(*rb, fixedDelta);
+  for (Rigidbody* rb : bodies_) {
+    PushBodyPose(*rb, fixedDelta);
+    // After the push, so that a teleport blends from where it landed.
+    rb->stepFromPosition_ = world_->GetPosition(rb->body_);
+    rb->stepFromYaw_ = world_->GetRotation(rb->body_);
+  }
   const size_t retiredBefore = retired_.size();
   world_->Step(fixedDelta);
   for (Rigidbody* rb : bodies_) PullBodyPose(*rb);
@@ -432,6 +432,54 @@ void PhysicsSystem::Deliver(TriggerPhase phase, Collider& self, Collider& other)
   Send(object, phase, other);
   Rigidbody* rb = self.attachedRigidbody();
   if (rb && &rb->gameObject() != &object) Send(rb->gameObject(), phase, other);
+}
+
+// Interpolation ------------------------------------------------------------------------------
+
+void PhysicsSystem::ShowBlendedPose(Rigidbody& rb, float stepFraction) {
+  if (!rb.worldMoved_ || rb.builtType_ == BodyType::Static || !world_->IsValid(rb.body_)) return;
+  Transform& t = rb.transform();
+  const glm::vec3 now = t.position();
+  const float nowYaw = YawDegrees(t.rotation());
+  // Moved by code since the step: shown where code put it.
+  if (Moved(now, rb.syncedPosition_) || Turned(nowYaw, rb.syncedYaw_)) return;
+  const bool moves = Moved(rb.stepFromPosition_, rb.syncedPosition_);
+  const bool turns = Turned(rb.stepFromYaw_, rb.syncedYaw_);
+  if (!moves && !turns) return;
+  rb.heldLocalPosition_ = t.localPosition();
+  rb.heldLocalRotation_ = t.localRotation();
+  if (moves) {
+    const glm::vec3 from = rb.stepFromPosition_, to = rb.syncedPosition_;
+    t.SetPosition(glm::vec3(from.x + (to.x - from.x) * stepFraction, now.y, from.z + (to.z - from.z) * stepFraction));
+  }
+  if (turns) {
+    const float turn = std::remainder(rb.syncedYaw_ - rb.stepFromYaw_, 360.0f);
+    t.SetRotation(QuatFromYaw(rb.stepFromYaw_ + turn * stepFraction));
+  }
+  rb.shownLocalPosition_ = t.localPosition();
+  rb.shownLocalRotation_ = t.localRotation();
+  rb.showing_ = true;
+  showing_ = true;
+}
+
+void PhysicsSystem::RestorePhysicsPose(Rigidbody& rb) {
+  if (!rb.showing_) return;
+  rb.showing_ = false;
+  Transform& t = rb.transform();
+  // A pose written by code while the blend was shown stands.
+  if (t.localPosition() == rb.shownLocalPosition_) t.SetLocalPosition(rb.heldLocalPosition_);
+  if (t.localRotation() == rb.shownLocalRotation_) t.SetLocalRotation(rb.heldLocalRotation_);
+}
+
+void PhysicsSystem::OnInterpolate(float stepFraction) {
+  const float f = std::clamp(stepFraction, 0.0f, 1.0f);
+  for (Rigidbody* rb : bodies_) ShowBlendedPose(*rb, f);
+}
+
+void PhysicsSystem::OnPresented() {
+  if (!showing_) return;
+  showing_ = false;
+  for (Rigidbody* rb : bodies_) RestorePhysicsPose(*rb);
 }
 
 void PhysicsSystem::OnSceneUnload() { ClearWorld(); }

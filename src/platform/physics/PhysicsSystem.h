@@ -28,7 +28,14 @@ struct ColliderFrame;
 //     object hears it too. Only enabled components of active objects are told. A contact
 //     whose collider has been destroyed is dropped.
 //   5 volumes of colliders disabled before this step leave the world.
-// Unloading the scene clears the world.
+// Between the frame's last step and its late-frame hooks, each body whose pose the world
+// writes (dynamic ones, and kinematic ones moved by MovePosition / MoveRotation) is shown at
+// its pose blended by the fraction of a step the frame loop has not yet simulated, from its
+// pose before the last step to its pose after it; the transform holds that shown pose through
+// the late-frame hooks and drawing, and the physics pose again afterwards (unless code moved it
+// meanwhile: that move stands, as a teleport). A body moved by code since its last step is
+// shown where code put it, and blends from there after the next step.
+// Unloading the scene clears the world; the layer matrix stays.
 class PhysicsSystem final : public EngineSystem {
  public:
   // The process-wide system (not necessarily installed into the frame loop).
@@ -46,7 +53,7 @@ class PhysicsSystem final : public EngineSystem {
   const PhysicsWorld& world() const { return *world_; }
 
   // Layer matrix: whether colliders on the two layers (0..31) meet. All pairs meet by
-  // default. Kept across scene loads.
+  // default. Kept across scene loads. The world's contact filter holds the one table.
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool GetLayerCollision(int layerA, int layerB) const;
   // Whether ray casts see trigger colliders (default true).
@@ -66,7 +73,10 @@ class PhysicsSystem final : public EngineSystem {
   void Add(Collider& collider);
   void Remove(Collider& collider);
 
+  SystemOrder order() const override { return SystemOrder::Simulation; }
   void OnPhysicsStep(float fixedDelta) override;
+  void OnInterpolate(float stepFraction) override;
+  void OnPresented() override;
   void OnSceneUnload() override;
 
  private:
@@ -90,6 +100,8 @@ class PhysicsSystem final : public EngineSystem {
   void SyncBodyFields(Rigidbody& rb);
   void PushBodyPose(Rigidbody& rb, float dt);
   void PullBodyPose(Rigidbody& rb);
+  void ShowBlendedPose(Rigidbody& rb, float stepFraction);
+  static void RestorePhysicsPose(Rigidbody& rb);
   void SyncCollider(Collider& c, bool rehome);
   void CreateCollider(Collider& c, Rigidbody* owner, const ColliderFrame& frame, const ColliderDef& shape);
   void RetireCollider(Collider& c);
@@ -109,7 +121,7 @@ class PhysicsSystem final : public EngineSystem {
   bool dirty_ = false;     // components came or went since the last sync
   bool rehome_ = false;    // a Rigidbody came or went: colliders may change owner
   bool queriesHitTriggers_ = true;
-  uint32_t layerMasks_[32];  // bit b of row a: layer a meets layer b
+  bool showing_ = false;  // some transforms hold shown poses (between interpolation and presentation)
 };
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/Assert.h"
-#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
 
 namespace eng {
 namespace {
@@ -461,14 +461,22 @@ void PhysicsWorld::SetColliderHeightRange(ColliderId id, float minY, float maxY)
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
   Impl& w = *impl_;
-  if (w.filter.GetLayerCollision(layerA, layerB) == collide) return;
-  w.filter.SetLayerCollision(layerA, layerB, collide);
+  if (w.filter.layers.Meet(layerA, layerB) == collide) return;
+  w.filter.layers.Set(layerA, layerB, collide);
   for (ColliderSlot& c : w.colliders)
     if (c.inUse && (c.layer == layerA || c.layer == layerB)) w.Refilter(c);
 }
 
-bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
-  return impl_->filter.GetLayerCollision(layerA, layerB);
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const { return impl_->filter.layers.Meet(layerA, layerB); }
+
+const LayerMatrix& PhysicsWorld::layers() const { return impl_->filter.layers; }
+
+void PhysicsWorld::SetLayers(const LayerMatrix& layers) {
+  Impl& w = *impl_;
+  const LayerMatrix old = w.filter.layers;
+  w.filter.layers = layers;
+  for (ColliderSlot& c : w.colliders)
+    if (c.inUse && old.MaskOf(c.layer) != layers.MaskOf(c.layer)) w.Refilter(c);
 }
 
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->settings.queriesHitTriggers = hit; }

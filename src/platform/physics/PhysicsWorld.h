@@ -9,6 +9,7 @@
 
 #include "platform/physics/BodyDef.h"
 #include "platform/physics/ColliderDef.h"
+#include "platform/physics/LayerMatrix.h"
 #include "platform/physics/PhysicsIds.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/TriggerEvent.h"
@@ -106,6 +107,8 @@ class PhysicsWorld {
   // Layer matrix. Changing it takes effect from the next Step.
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool GetLayerCollision(int layerA, int layerB) const;
+  const LayerMatrix& layers() const;
+  void SetLayers(const LayerMatrix& layers);
 
   // Ray casts. The ray starts at origin and runs along direction (any non-zero length) for at
   // most maxDistance (capped at kMaxRayDistance). It hits enabled colliders whose layer bit is

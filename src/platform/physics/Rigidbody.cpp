@@ -45,7 +45,7 @@ void Rigidbody::SetPosition(const glm::vec3& p) {
   hasMovePosition_ = false;
   if (!World().IsValid(body_)) return;
   World().SetPosition(body_, p);
-  syncedPosition_ = p;
+  syncedPosition_ = stepFromPosition_ = p;  // a teleport is never blended from the old place
 }
 
 void Rigidbody::SetRotation(const glm::quat& q) {
@@ -54,7 +54,7 @@ void Rigidbody::SetRotation(const glm::quat& q) {
   hasMoveYaw_ = false;
   if (!World().IsValid(body_)) return;
   World().SetRotation(body_, yaw);
-  syncedYaw_ = yaw;
+  syncedYaw_ = stepFromYaw_ = yaw;
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {

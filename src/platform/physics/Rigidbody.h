@@ -23,7 +23,11 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // the transform from code teleports the body at the next step (keeping its velocity). A
 // kinematic body follows its transform (or MovePosition/MoveRotation) by velocity during
 // the step, so it pushes dynamic bodies instead of jumping through them. A static body is
-// moved only by teleporting.
+// moved only by teleporting. Game rules (physics steps, frame hooks, routines) read the
+// physics pose in the transform; from the frame's interpolation to the end of its drawing
+// (late-frame hooks, cameras, rendering) the transform of a body the world moves shows the
+// pose between its last two steps instead (see PhysicsSystem), so motion is smooth at any
+// frame rate. position() and rotation() always give the physics pose.
 //
 // Authored fields may be changed at run time; they take effect at the next physics step.
 // The body exists while the component is enabled and its object active; a disabled body
@@ -90,6 +94,17 @@ class Rigidbody : public Component {
   bool hasMoveYaw_ = false;
   glm::vec3 movePosition_{0.0f};
   float moveYaw_ = 0.0f;
+  // Interpolation: the pose before the last step (x, z and yaw), and whether that step wrote
+  // the world's pose into the transform (only such bodies are blended).
+  glm::vec3 stepFromPosition_{0.0f};
+  float stepFromYaw_ = 0.0f;
+  bool worldMoved_ = false;
+  // While a blended pose is shown: the local pose it replaced and the local pose it wrote.
+  bool showing_ = false;
+  glm::vec3 heldLocalPosition_{0.0f};
+  glm::quat heldLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 shownLocalPosition_{0.0f};
+  glm::quat shownLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace eng

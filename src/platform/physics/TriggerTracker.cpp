@@ -1,9 +1,9 @@
 // Trigger overlap search and the enter/stay/exit bookkeeping between steps.
-#include "platform/physics/TriggerTracker.h"
+#include "platform/physics/internal/TriggerTracker.h"
 
 #include <algorithm>
 
-#include "platform/physics/ColliderFilter.h"
+#include "platform/physics/internal/ColliderFilter.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Ray casts against extruded footprints and horizontal planes.
-#include "platform/physics/VolumeRaycast.h"
+#include "platform/physics/internal/VolumeRaycast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PhysicsWorldImpl.h"
-#include "platform/physics/VolumeRaycast.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
+#include "platform/physics/internal/VolumeRaycast.h"
 
 namespace eng {
 namespace {

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessReset.h"
+
 namespace eng {
 namespace {
-int g_width = 540;
-int g_height = 960;
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+int g_width = kDefaultWidth;
+int g_height = kDefaultHeight;
 
 // Every camera between its enable and disable hooks, in no particular order.
 std::vector<Camera*>& EnabledCameras() {
@@ -19,6 +23,7 @@ std::vector<Camera*>& EnabledCameras() {
 void Camera::SetScreenSize(int width, int height) {
   g_width = width;
   g_height = height;
+  ProcessReset::Register(ResetStage::Services, "screen size", [] { SetScreenSize(kDefaultWidth, kDefaultHeight); });
 }
 int Camera::screenWidth() { return g_width; }
 int Camera::screenHeight() { return g_height; }

@@ -84,6 +84,7 @@ class RenderSystem : public EngineSystem {
   // The default view used when a scene has no main camera.
   static CameraParams DefaultCamera(int width, int height);
 
+  SystemOrder order() const override { return SystemOrder::Display; }
   void OnInput() override;
   void OnRender() override;
 

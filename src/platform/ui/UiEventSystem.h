@@ -69,6 +69,7 @@ class UiEventSystem : public EngineSystem {
   // The object holding the key press, or null.
   GameObject* keysPressed() const { return keysPress_.Get(); }
 
+  SystemOrder order() const override { return SystemOrder::InputEvents; }
   void OnInput() override;
   void OnSceneUnload() override;
   // Runs the layout and the dispatch for a scene (OnInput does it for the active scene).

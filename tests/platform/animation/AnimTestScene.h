@@ -8,6 +8,7 @@
 #include "platform/DataAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -25,17 +26,14 @@ class AnimScene : public ::testing::Test {
     Registry& r = Registry::Get();
     if (!r.Find("GameObject")) RegisterEngineTypes(r);
     RegisterAnimationTypes(r);
-    Time::ResetForTests();
-    Engine::ResetForTests();
-    AssetLibrary::ResetForTests();
-    Templates::ResetForTests();
-    Log::ResetForTests();
+    ProcessReset::Run();
     Log::StartCapture();
     Scene::SetActive(&scene);
   }
   void TearDown() override {
     scene.Clear();
     Log::StopCapture();
+    ProcessReset::Run();
   }
 
   void Step(int frames = 1, float dt = kFrame) {

@@ -6,6 +6,7 @@
 #include "NavSceneFixture.h"
 #include "NavTestScenes.h"
 #include "platform/DataError.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -127,9 +128,7 @@ TEST_F(NavMeshSurfaceTest, UnloadingTheSceneDropsTheSurfaceAndTheCrowd) {
 
 // The authored fields and operations as a scene file names them.
 TEST(NavigationTypesTest, SceneFileBuildsTheSurfaceOnStartAndPlacesItsAgents) {
-  Engine::ResetForTests();
-  Time::ResetForTests();
-  NavigationSystem::ResetForTests();
+  eng::ProcessReset::Run();
   RegisterEngineTypes(Registry::Get());
   RegisterNavigationTypes(Registry::Get());
   Scene scene;
@@ -158,8 +157,7 @@ TEST(NavigationTypesTest, SceneFileBuildsTheSurfaceOnStartAndPlacesItsAgents) {
   ASSERT_NE(t, nullptr);
   EXPECT_NE(t->FindOp("BuildNavMesh"), nullptr);
   scene.Clear();
-  NavigationSystem::ResetForTests();
-  Engine::ResetForTests();
+  eng::ProcessReset::Run();
 }
 
 // A surface its file's floors cannot fit, or whose settings cannot build, is a data error

@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -23,9 +24,7 @@ class NavSceneTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    Engine::ResetForTests();
-    Time::ResetForTests();
-    NavigationSystem::ResetForTests();
+    ProcessReset::Run();
     Scene::SetActive(&scene);
     GameObject* o = scene.CreateObject("Navigation");
     surface = o->AddComponent<NavMeshSurface>();
@@ -33,8 +32,7 @@ class NavSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    NavigationSystem::ResetForTests();
-    Engine::ResetForTests();
+    ProcessReset::Run();
   }
   // A fresh scene, for one case of a table.
   void Restart() {

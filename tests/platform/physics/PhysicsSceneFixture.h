@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -23,15 +24,12 @@ class PhysicsSceneTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    Engine::ResetForTests();
-    Time::ResetForTests();
-    PhysicsSystem::ResetForTests();
+    ProcessReset::Run();
     Scene::SetActive(&scene);
   }
   void TearDown() override {
     scene.Clear();
-    PhysicsSystem::ResetForTests();
-    Engine::ResetForTests();
+    ProcessReset::Run();
   }
 
   // A fresh scene and world, for one case of a table.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Time.h"
 
 namespace {
@@ -11,8 +12,7 @@ namespace {
 class MainCameraLookup : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Time.h"
 
 namespace {
@@ -10,8 +11,7 @@ namespace {
 class CanvasScaler : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
   }
   void TearDown() override {

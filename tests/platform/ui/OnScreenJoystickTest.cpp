@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -23,9 +24,7 @@ class Joystick : public ::testing::Test {
   static constexpr glm::vec2 kCentre{270, 280};
 
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
     uitest::SetScreen(540, 960);
     eng::Scene::SetActive(&scene);
     eng::GameObject* canvas = uitest::MakeCanvas(scene, "Canvas");
@@ -40,8 +39,7 @@ class Joystick : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    eng::Engine::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
   }
   void Frame(const std::function<void()>& feed = {}) {
     eng::Input::BeginFrame();

@@ -7,6 +7,7 @@
 #include "UiTestSupport.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/ProcessReset.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectMask.h"
@@ -23,9 +24,7 @@ using Log = std::vector<std::string>;
 class ScrollView : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
     uitest::SetScreen(1080, 1920);
     eng::Scene::SetActive(&scene);
     eng::Engine::AddSystem(&ui);
@@ -45,8 +44,7 @@ class ScrollView : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    eng::Engine::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
     uitest::SetScreen(540, 960);
   }
   void Frame(const std::function<void()>& feed = {}) {

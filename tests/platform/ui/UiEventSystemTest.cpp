@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/ProcessReset.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
@@ -36,9 +37,7 @@ class UiEvents : public ::testing::Test {
   static constexpr glm::vec2 kEmpty{100, 100};
 
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
     uitest::SetScreen(1080, 1920);
     eng::Scene::SetActive(&scene);
     eng::Engine::AddSystem(&ui);
@@ -46,8 +45,7 @@ class UiEvents : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    eng::Engine::ResetForTests();
-    eng::Input::ResetForTests();
+    eng::ProcessReset::Run();
     uitest::SetScreen(540, 960);
   }
 

@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/ProcessReset.h"
 #include "platform/TextLabel.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/Time.h"
@@ -18,8 +19,7 @@ using uitest::MakeImage;
 class UiLayoutPass : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    eng::ProcessReset::Run();
     uitest::SetScreen(1080, 1920);
     eng::Scene::SetActive(&scene);
   }

@@ -5,6 +5,7 @@
 #include "platform/DataError.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
 #include "platform/TextLabel.h"
@@ -20,8 +21,7 @@ namespace {
 class UiData : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
+    eng::ProcessReset::Run();
     eng::RegisterEngineTypes(eng::Registry::Get());
     eng::RegisterUiTypes(eng::Registry::Get());
     uitest::SetScreen(540, 960);

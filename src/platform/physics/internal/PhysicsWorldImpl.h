@@ -6,10 +6,10 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/physics/ColliderFilter.h"
-#include "platform/physics/PhysicsSlots.h"
+#include "platform/physics/internal/ColliderFilter.h"
+#include "platform/physics/internal/PhysicsSlots.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/TriggerTracker.h"
+#include "platform/physics/internal/TriggerTracker.h"
 
 namespace eng {
 

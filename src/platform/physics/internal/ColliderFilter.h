@@ -6,7 +6,8 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/physics/PhysicsSlots.h"
+#include "platform/physics/LayerMatrix.h"
+#include "platform/physics/internal/PhysicsSlots.h"
 
 namespace eng {
 
@@ -19,14 +20,13 @@ class ColliderFilter : public b2ContactFilter {
   // Both enabled, their layers allowed by the matrix and their height ranges overlapping.
   bool Meet(const ColliderSlot& a, const ColliderSlot& b) const;
 
-  void SetLayerCollision(int layerA, int layerB, bool collide);
-  bool GetLayerCollision(int layerA, int layerB) const;
+  // The layer matrix of the world this filter serves.
+  LayerMatrix layers;
 
   bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
 
  private:
   const std::vector<ColliderSlot>& colliders_;
-  uint32_t layerMasks_[32];  // bit b of row a: layer a meets layer b
 };
 
 }  // namespace eng

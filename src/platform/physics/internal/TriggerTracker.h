@@ -6,7 +6,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/physics/PhysicsSlots.h"
+#include "platform/physics/internal/PhysicsSlots.h"
 #include "platform/physics/TriggerEvent.h"
 
 namespace eng {
