@@ -6,6 +6,8 @@
 #    nlohmann-json, stb). The engine layer is src/platform/ and its own tests, tests/platform/,
 #    which may reach the library they test (to feed SDL events, say).
 #  - a file outside the engine layer includes a header of an internal/ folder.
+#  - a file of a src/ folder includes a header of a src/ folder its library does not depend on
+#    (the table below: the picture of docs/architecture.md). The engine includes no game code.
 # PENDING lists library names (as in the table below) whose includes are reported as notes
 # without failing, while their removal is under way.
 cmake_minimum_required(VERSION 3.25)
@@ -24,6 +26,29 @@ set(_libraries
   nlohmann "^nlohmann/"
   stb "^(stb/|stb_)")
 
+# Each src/ folder, then the src/ folders its files may include.
+set(_world "restaurant player economy guidance catalog camera flow settings core platform")
+set(_folders
+  platform "platform"
+  core "core platform"
+  settings "settings core platform"
+  flow "flow core platform"
+  camera "camera settings core platform"
+  catalog "catalog core platform"
+  restaurant "${_world}"
+  player "${_world}"
+  economy "${_world}"
+  guidance "${_world}"
+  dev "dev ${_world}"
+  app "app dev ${_world}")
+set(_known "")
+set(_rest ${_folders})
+while(_rest)
+  list(POP_FRONT _rest _name _allowed)
+  list(APPEND _known ${_name})
+  string(REPLACE " " ";" _allowed_${_name} "${_allowed}")
+endwhile()
+
 file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE "${ROOT}"
   "${ROOT}/src/*" "${ROOT}/tests/*" "${ROOT}/bench/*")
 list(FILTER _files INCLUDE REGEX "\\.(h|hpp|hh|inl|c|cc|cpp|cxx)$")
@@ -36,12 +61,26 @@ foreach(_file IN LISTS _files)
   if(_file MATCHES "^(src|tests)/platform/")
     set(_engine TRUE)
   endif()
+  set(_folder "")
+  if(_file MATCHES "^src/([^/]+)/")
+    set(_folder "${CMAKE_MATCH_1}")
+    if(NOT _folder IN_LIST _known)
+      string(APPEND _faults "  ${_file}: src/${_folder} is not in the folder table of cmake/CheckLayerBoundary.cmake\n")
+      continue()
+    endif()
+  endif()
   file(STRINGS "${ROOT}/${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(_line IN LISTS _lines)
     if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
       continue()
     endif()
     set(_header "${CMAKE_MATCH_1}")
+    if(_folder AND _header MATCHES "^([a-z]+)/" AND CMAKE_MATCH_1 IN_LIST _known
+       AND NOT CMAKE_MATCH_1 IN_LIST _allowed_${_folder})
+      string(REPLACE ";" ", " _may "${_allowed_${_folder}}")
+      string(APPEND _faults "  ${_file}: includes ${_header}; files of src/${_folder} include only ${_may}\n")
+      continue()
+    endif()
     if(NOT _engine AND _header MATCHES "(^|/)internal/")
       string(APPEND _faults "  ${_file}: includes the engine's internal header ${_header}\n")
       continue()

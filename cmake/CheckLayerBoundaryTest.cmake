@@ -19,7 +19,14 @@ set(_cases
   "JSON while its removal is under way|src/core/Bank.cpp|#include <nlohmann/json.hpp>|nlohmann|pass"
   "JSON once it is gone|src/core/Bank.cpp|#include <nlohmann/json.hpp>||fail"
   "an include in a comment|src/core/Bank.cpp|// #include <SDL.h>||pass"
-  "a game header that only starts like a library|src/restaurant/Stats.cpp|#include \"restaurant/RecastStats.h\"||pass")
+  "a game header that only starts like a library|src/restaurant/Stats.cpp|#include \"restaurant/RecastStats.h\"||pass"
+  "the engine includes game code|src/platform/Scene.cpp|#include \"restaurant/Table.h\"||fail"
+  "shared game code includes the restaurant|src/core/Bank.cpp|#include \"restaurant/Table.h\"||fail"
+  "the data below the economy includes it|src/catalog/Track.cpp|#include \"economy/MoneyManager.h\"||fail"
+  "the cameras include the settings|src/camera/Post.cpp|#include \"settings/SettingsData.h\"||pass"
+  "the restaurant and the avatar call each other|src/restaurant/Table.cpp|#include \"player/Player.h\"||pass"
+  "a folder the table does not know|src/kitchen/Oven.cpp|#include \"platform/Engine.h\"||fail"
+  "a test reaches any game folder|tests/core/Bank.cpp|#include \"restaurant/Table.h\"||pass")
 
 set(_failed 0)
 foreach(_case IN LISTS _cases)

@@ -11,7 +11,7 @@
 #include "economy/AreaUnlocker.h"
 #include "economy/Billet.h"
 #include "economy/MoneyManager.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
 #include "flow/ButtonHolding.h"

@@ -1,7 +1,7 @@
 // One bank note of a table's payout: spins, waits for the avatar, then flies to it and pays.
 #pragma once
 
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"
 #include "platform/Routine.h"

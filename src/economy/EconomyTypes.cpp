@@ -11,7 +11,7 @@
 #include "economy/CooldownLevelManager.h"
 #include "economy/MoneyFeedBack.h"
 #include "economy/MoneyManager.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
 #include "platform/Registry.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/FloatText.h"
+#include "core/MoneyRounding.h"
 #include "economy/UpgradeManager.h"
 #include "platform/Prefs.h"
 
@@ -88,12 +89,6 @@ bool MoneyManager::HasMoneyThenSpend(float value) {
   return true;
 }
 
-float MoneyManager::RoundToHundred(float value) {
-  const float x = value / 100.f;
-  float r = std::floor(x);
-  const float fraction = x - r;
-  if (fraction > 0.5f || (fraction == 0.5f && std::fmod(r, 2.f) != 0.f)) r += 1.f;
-  return r * 100.f;
-}
+float MoneyManager::RoundToHundred(float value) { return ::RoundToHundred(value); }
 
 std::string MoneyManager::ConvertToStringK(float value) { return FloatToText(value / 1000.f) + "k"; }

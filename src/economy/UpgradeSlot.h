@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"

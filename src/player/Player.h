@@ -5,12 +5,12 @@
 
 #include "core/SharedRefs.h"
 #include "core/Singleton.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"
 #include "platform/Transform.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 
 namespace eng {
 class Animator;

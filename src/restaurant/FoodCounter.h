@@ -5,7 +5,7 @@
 #include "platform/Object.h"
 #include "platform/Registry.h"
 #include "platform/TextLabel.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 
 // Each count equals the plates of that dish that waiting tables still need: a table adds its
 // seat count when it orders and withdraws the same amount when it is served. A restaurant

@@ -5,7 +5,7 @@
 #include "platform/Object.h"
 #include "platform/Registry.h"
 #include "platform/animation/ClipPlayer.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 
 // Idle (icon shown) -> Filling (the avatar within detectionRadius; the ring grows over
 // playerTakeDelay seconds) -> Delivered (plates given once; nothing more until the avatar

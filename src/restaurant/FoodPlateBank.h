@@ -6,7 +6,7 @@
 #include "platform/DataAsset.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 
 class FoodPlateBank : public eng::DataAsset {
  public:

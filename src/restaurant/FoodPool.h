@@ -7,7 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 
 // Plates are created once, as inactive children of the pool's object, and never created or
 // destroyed afterwards. Lending takes the oldest idle plate of a kind; returning appends.

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Singleton.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"

@@ -6,7 +6,7 @@
 #include "core/DataProvider.h"
 #include "economy/Area.h"
 #include "economy/MoneyManager.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
 #include "flow/LevelLoader.h"

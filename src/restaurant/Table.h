@@ -12,7 +12,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/animation/ParticleEmitter.h"
 #include "restaurant/Customer.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 #include "restaurant/TableSlot.h"
 
 class BoomBillet;

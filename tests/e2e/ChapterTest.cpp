@@ -15,7 +15,7 @@
 #include "platform/TextLabel.h"
 #include "platform/ui/RectTransform.h"
 #include "restaurant/Customer.h"
-#include "restaurant/Plate.h"
+#include "catalog/Plate.h"
 #include "restaurant/RestaurantCompletion.h"
 
 namespace {

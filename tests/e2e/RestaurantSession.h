@@ -12,7 +12,7 @@
 #include "economy/Billet.h"
 #include "economy/BoomBillet.h"
 #include "economy/MoneyManager.h"
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
 #include "platform/GameObject.h"
@@ -20,7 +20,7 @@
 #include "player/Player.h"
 #include "restaurant/FoodCounter.h"
 #include "restaurant/FoodPickerSlot.h"
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 #include "restaurant/RestaurantManager.h"
 #include "restaurant/Table.h"
 

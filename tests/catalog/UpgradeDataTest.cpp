@@ -1,12 +1,12 @@
 // Upgrade tracks: price and value curves, the stored level, the shop description.
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 
 #include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "EconomyTestSupport.h"
+#include "../economy/EconomyTestSupport.h"
 #include "core/FloatText.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/DataAsset.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"
-#include "restaurant/Plate.h"
+#include "catalog/Plate.h"
 
 // The dish kinds. The numeric values are part of the data (0 to 3). Pizza and fish are
 // served from the second and the third restaurant on.

@@ -1,10 +1,10 @@
 // One upgrade track: stored level, price and value curves, shop description.
-#include "economy/UpgradeData.h"
+#include "catalog/UpgradeData.h"
 
 #include <algorithm>
 
 #include "core/FloatText.h"
-#include "economy/MoneyManager.h"
+#include "core/MoneyRounding.h"
 #include "platform/Prefs.h"
 
 void UpgradeData::Describe(eng::TypeBuilder<UpgradeData>& t) {
@@ -53,7 +53,7 @@ void UpgradeData::CalculateCurrentPrice() {
   // Worked in doubles and capped, so that no level or price converts out of range.
   const double raw = static_cast<double>(basePrice) + static_cast<double>(priceAddPerLevelExpo) * level * level;
   const int price = static_cast<int>(std::clamp(raw, 0.0, static_cast<double>(kPriceLimit)));
-  currentPrice = price >= 1000 ? MoneyManager::RoundToHundred(static_cast<float>(price)) : static_cast<float>(price);
+  currentPrice = price >= 1000 ? RoundToHundred(static_cast<float>(price)) : static_cast<float>(price);
 }
 
 void UpgradeData::CalculateCurrentValue() { currentValue = ValueAt(currentLevel); }

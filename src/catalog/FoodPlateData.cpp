@@ -1,5 +1,5 @@
 // One dish: registration of its fields and the data names of the dish kinds.
-#include "restaurant/FoodPlateData.h"
+#include "catalog/FoodPlateData.h"
 
 template <>
 const std::vector<std::pair<std::string, foodType>>& eng::EnumInfo<foodType>::Values() {
