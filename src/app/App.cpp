@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -128,14 +129,24 @@ struct AppRun::State {
   long long frames = 0;
   bool realTime = false;  // frames run on the wall clock
   Clock::time_point last;
-  bool setUp = false;
+  bool setUp = false;     // SetUp was called: there may be something to close
+  bool started = false;   // SetUp finished: the run played
+  bool sdlInput = false;  // SDL's input was opened
+  bool tornDown = false;
   int status = 0;
 };
 
 AppRun::AppRun(const CommandLine& options) : s_(std::make_unique<State>(options)) {}
 
+// A run left without TearDown (an exception) still closes everything; it saves and reports
+// nothing, as a failed run.
 AppRun::~AppRun() {
-  if (s_->setUp) TearDown();
+  if (s_->tornDown) return;
+  if (std::uncaught_exceptions() > 0 && s_->status == 0) s_->status = 1;
+  try {
+    TearDown();
+  } catch (...) {
+  }
 }
 
 int AppRun::Status() const { return s_->status; }
@@ -143,6 +154,7 @@ int AppRun::Status() const { return s_->status; }
 bool AppRun::SetUp() {
   State& s = *s_;
   const CommandLine& options = s.options;
+  s.setUp = true;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -181,7 +193,6 @@ bool AppRun::SetUp() {
   eng::AudioDef audio;
   audio.openDevice = s.onScreen;
   eng::Audio::Init(audio);
-  s.setUp = true;
 
   try {
     if (!options.input.empty()) {
@@ -204,6 +215,7 @@ bool AppRun::SetUp() {
   s.inputSystem.SetPumpSdl(s.onScreen);
   if (s.onScreen) {
     eng::InitSdlInput();
+    s.sdlInput = true;
     eng::SetSdlInputSize(options.width, options.height, s.render.window().Width(), s.render.window().Height());
   }
   if (s.render.IsInitialized()) s.systems.Add(&s.render);
@@ -220,6 +232,7 @@ bool AppRun::SetUp() {
   // --dt like headless ones, so a screenshot after N frames shows N frames of play.
   s.realTime = s.onScreen;
   s.last = State::Clock::now();
+  s.started = true;
   return true;
 }
 
@@ -272,18 +285,27 @@ bool AppRun::Frame() {
 }
 
 int AppRun::TearDown() {
+  State& s = *s_;
+  if (!s.setUp || s.tornDown) return s.status;
+  s.tornDown = true;
+  if (s.started && s.status == 0) SaveAndReport();
+  // Closing, however the run ended (a data error at start or on a scene reload included).
+  eng::Engine::UnloadScene(s.scene);
+  s.systems.RemoveAll();
+  s.console.Shutdown();
+  eng::Audio::Shutdown();
+  if (s.sdlInput) eng::ShutdownSdlInput();
+  s.sdlInput = false;
+  s.render.Shutdown();
+  return s.status;
+}
+
+// A run that played and met no bad data saves, then writes the screenshot and statistics
+// asked for; a failed one leaves no trace of itself.
+void AppRun::SaveAndReport() {
   using Clock = State::Clock;
   State& s = *s_;
-  if (!s.setUp) return s.status;
-  s.setUp = false;
   const CommandLine& options = s.options;
-  if (s.status == 2) {
-    // A data error: nothing of this run is saved, drawn or reported.
-    s.systems.RemoveAll();
-    eng::Audio::Shutdown();
-    s.render.Shutdown();
-    return s.status;
-  }
   eng::Prefs::Main().FlushNow();
   eng::Analytics::Flush();
 
@@ -303,13 +325,6 @@ int AppRun::TearDown() {
     stats["errors"] = eng::Log::ErrorCount();
     if (!WriteStats(options.stats, stats)) s.status = 1;
   }
-  eng::Engine::UnloadScene(s.scene);
-  s.systems.RemoveAll();
-  s.console.Shutdown();
-  eng::Audio::Shutdown();
-  if (s.onScreen) eng::ShutdownSdlInput();
-  s.render.Shutdown();
-  return s.status;
 }
 
 int RunApp(const CommandLine& options) {

@@ -19,13 +19,16 @@ class AppRun {
   // One frame of play (while minimised: a wait for the window). False once the run is over: a
   // quit, --frames or --seconds reached, or a data error on a scene reload.
   bool Frame();
-  // Saves, writes the screenshot and statistics asked for and closes everything; returns the
-  // exit status. Later calls only return it.
+  // Closes everything SetUp opened, however the run went (also when SetUp failed or Frame met
+  // bad data); a run that played without bad data first saves and writes the screenshot and
+  // statistics asked for. Returns the exit status; later calls only return it. An AppRun
+  // destroyed without it (an exception) tears down in its destructor.
   int TearDown();
   // 0 while all is well, else the exit status the run ends with (1 failure, 2 bad data).
   int Status() const;
 
  private:
+  void SaveAndReport();
   struct State;
   std::unique_ptr<State> s_;
 };
@@ -33,5 +36,5 @@ class AppRun {
 // Runs the game as the command line asks; returns the process exit status.
 int RunApp(const CommandLine& options);
 
-// Registers every type that data files can name.
+// Registers every type that data files can name; later calls do nothing.
 void RegisterAllTypes();

@@ -47,15 +47,36 @@ const char* UsageText() {
          "  --screenshot FILE   save the last frame as a PNG\n"
          "  --size WxH          window size (default 540x960)\n"
          "  --help              show this text\n"
+         "  --version           show the version\n"
+         "\n"
+         "An option's value may also follow an equals sign: --seed=7.\n"
          "\n"
          "exit status: 0 done, 2 bad arguments or bad data, 1 anything else\n";
 }
 
+const char* VersionText() { return "restaurant " RESTAURANT_VERSION "\n"; }
+
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error) {
   CommandLine c;
   for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+    std::string a = argv[i];
+    // "--opt=value": the value comes with the option.
+    std::optional<std::string> attached;
+    if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      attached = a.substr(eq + 1);
+      a.resize(eq);
+    }
+    bool valueTaken = false;
     auto value = [&](std::string& out) -> bool {
+      valueTaken = true;
+      if (attached) {
+        if (attached->empty()) {
+          error = a + " needs a value after \"=\"";
+          return false;
+        }
+        out = *attached;
+        return true;
+      }
       if (i + 1 >= argc) {
         error = a + " needs a value";
         return false;
@@ -66,6 +87,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     std::string v;
     if (a == "--help" || a == "-h") {
       c.help = true;
+    } else if (a == "--version") {
+      c.version = true;
     } else if (a == "--fresh") {
       c.fresh = true;
     } else if (a == "--headless") {
@@ -124,6 +147,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       c.height = static_cast<int>(h);
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+    if (attached && !valueTaken) {
+      error = a + " takes no value, got \"" + a + "=" + *attached + "\"";
       return std::nullopt;
     }
   }

@@ -23,8 +23,12 @@ struct CommandLine {
   int width = 540;
   int height = 960;
   bool help = false;
+  bool version = false;
 };
 
-// Parses argv; on a bad argument returns nullopt and sets `error`.
+// Parses argv; on a bad argument returns nullopt and sets `error`. An option's value follows
+// it as the next argument or after "=" (--seed 7, --seed=7).
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error);
 const char* UsageText();
+// "restaurant VERSION", one line.
+const char* VersionText();

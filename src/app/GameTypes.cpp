@@ -23,6 +23,9 @@
 #include "settings/SettingsTypes.h"
 
 void RegisterAllTypes() {
+  static bool registered = false;  // every run of a process shares the one registry
+  if (registered) return;
+  registered = true;
   eng::Registry& r = eng::Registry::Get();
   eng::RegisterEngineTypes(r);
   eng::RegisterRenderTypes(r);

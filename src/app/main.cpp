@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(VersionText(), stdout);
+    return 0;
+  }
   try {
     return RunApp(*options);
   } catch (const std::exception& e) {

@@ -20,6 +20,7 @@ AssetState& State() {
 
 struct ParsedFile {
   std::string file;
+  std::string text;  // for the lines of errors
   Json json;
 };
 
@@ -32,13 +33,14 @@ void LoadBatchOf(std::vector<ParsedFile>& files, std::string& current) {
     const Json* json;
     std::string path;
     const std::string* file;
+    const std::string* text;
   };
   std::vector<Made> made;
   std::vector<std::unique_ptr<DataAsset>> created;
   std::map<std::string, bool> namesInBatch;
   for (ParsedFile& pf : files) {
     current = pf.file;
-    LoadContext ctx(pf.file);
+    LoadContext ctx(pf.file, &pf.text);
     const Json& j = pf.json;
     if (!j.is_object() || !j.contains("assets") || !j["assets"].is_array())
       ctx.Fail("", "expected an object with an \"assets\" array");
@@ -67,7 +69,7 @@ void LoadBatchOf(std::vector<ParsedFile>& files, std::string& current) {
       auto* asset = static_cast<DataAsset*>(obj.release());
       asset->SetName(name);
       created.emplace_back(asset);
-      made.push_back({asset, type, &a, path, &pf.file});
+      made.push_back({asset, type, &a, path, &pf.file, &pf.text});
     }
   }
   // Make the batch findable by name while fields are read.
@@ -75,7 +77,7 @@ void LoadBatchOf(std::vector<ParsedFile>& files, std::string& current) {
   try {
     for (const Made& m : made) {
       current = *m.file;
-      LoadContext ctx(*m.file);
+      LoadContext ctx(*m.file, m.text);
       const char* typeKey = m.json->contains("$type") ? "$type" : "type";
       const char* nameKey = m.json->contains("$name") ? "$name" : "name";
       ReadObjectFields(*m.type, *m.asset, *m.json, ctx, m.path, {typeKey, nameKey});
@@ -113,17 +115,24 @@ DataAsset* AssetLibrary::Find(const std::string& name) {
 
 void AssetLibrary::LoadFolder(const std::string& folder) {
   std::vector<ParsedFile> files;
-  for (const std::string& f : ListJsonFiles(folder)) files.push_back({f, ParseJsonText(ReadTextFile(f), f)});
+  for (const std::string& f : ListJsonFiles(folder)) {
+    std::string text = ReadTextFile(f);
+    Json j = ParseJsonText(text, f);
+    files.push_back({f, std::move(text), std::move(j)});
+  }
   LoadBatch(files);
 }
 
 void AssetLibrary::LoadFile(const std::string& file) {
-  std::vector<ParsedFile> files{{file, ParseJsonText(ReadTextFile(file), file)}};
+  std::string text = ReadTextFile(file);
+  Json j = ParseJsonText(text, file);
+  std::vector<ParsedFile> files;
+  files.push_back({file, std::move(text), std::move(j)});
   LoadBatch(files);
 }
 
 void AssetLibrary::LoadText(const std::string& text, const std::string& file) {
-  std::vector<ParsedFile> files{{file, ParseJsonText(text, file)}};
+  std::vector<ParsedFile> files{{file, text, ParseJsonText(text, file)}};
   LoadBatch(files);
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/NearestName.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
@@ -165,9 +166,8 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
   for (auto it = node.begin(); it != node.end(); ++it)
     if (std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const char* k) { return it.key() == k; }) ==
         std::end(kNodeKeys))
-      ctx.Fail(path + "/" + it.key(), "unknown key \"" + it.key() +
-                                          "\" (expected name, tag, layer, active, position, rotation, scale, "
-                                          "template, components, children)");
+      ctx.Fail(path + "/" + it.key(), "unknown key \"" + it.key() + "\"" +
+                                          NameHint(it.key(), {std::begin(kNodeKeys), std::end(kNodeKeys)}));
 
   GameObject* o = nullptr;
   bool fromTemplate = false;
@@ -250,7 +250,14 @@ GameObject* BuildObjectNode(const Json& node, Scene& scene, Transform* parent, L
         ctx.Fail(cp + "/" + typeKey, "expected a component type name");
       const std::string tname = cj[typeKey].get<std::string>();
       const TypeInfo* type = Registry::Get().Find(tname);
-      if (!type || type->kind != TypeInfo::Kind::Component) ctx.Fail(cp + "/" + typeKey, "unknown component type \"" + tname + "\"");
+      if (!type || type->kind != TypeInfo::Kind::Component) {
+        std::vector<std::string> components;
+        for (const auto& known : Registry::Get().types())
+          if (known->kind == TypeInfo::Kind::Component && known->createObject) components.push_back(known->name);
+        const std::string near = NearestName(tname, components);
+        ctx.Fail(cp + "/" + typeKey, "unknown component type \"" + tname + "\"" +
+                                         (near.empty() ? std::string() : " (did you mean \"" + near + "\"?)"));
+      }
       Component* c = fromTemplate ? FindExactComponent(*o, *type) : nullptr;
       if (fromTemplate && !overridden.insert(type).second)
         ctx.Fail(cp + "/" + typeKey, "component type \"" + tname + "\" is listed twice for this template instance");

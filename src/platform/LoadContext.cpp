@@ -2,11 +2,16 @@
 #include "platform/LoadContext.h"
 
 #include "platform/GameObject.h"
+#include "platform/JsonLocate.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 
 namespace eng {
+
+void LoadContext::Fail(const std::string& jsonPath, const std::string& what) const {
+  throw DataError(file_, jsonPath, what, text_ ? JsonPathLine(*text_, jsonPath) : 0);
+}
 
 void DataCheck::Fail(const std::string& field, const std::string& what) const {
   ctx_.Fail(field.empty() ? path_ : path_ + "/" + field, what);

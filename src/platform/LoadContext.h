@@ -31,12 +31,12 @@ class DataCheck {
 
 class LoadContext {
  public:
-  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  // `text`, when given, is the file's JSON text; it must outlive the context, and lets errors
+  // name the line of the value at fault.
+  explicit LoadContext(std::string file, const std::string* text = nullptr) : file_(std::move(file)), text_(text) {}
 
   const std::string& file() const { return file_; }
-  [[noreturn]] void Fail(const std::string& jsonPath, const std::string& what) const {
-    throw DataError(file_, jsonPath, what);
-  }
+  [[noreturn]] void Fail(const std::string& jsonPath, const std::string& what) const;
 
   // Object paths resolve from the roots of `scene`, or, when `root` is set, from that
   // template root ("." names the root itself). "@Name" or "@Name/Child" names a template.
@@ -72,6 +72,7 @@ class LoadContext {
 
  private:
   std::string file_;
+  const std::string* text_ = nullptr;
   Scene* scene_ = nullptr;
   GameObject* root_ = nullptr;
   GameObject* current_ = nullptr;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/NearestName.h"
+
 namespace eng {
 
 Registry& Registry::Get() {
@@ -138,7 +140,13 @@ void ReadFieldsOf(const TypeInfo& type, void* self, const Json& j, LoadContext& 
     if (skip) continue;
     const TypeInfo* owner = nullptr;
     const FieldInfo* f = type.FindField(it.key(), &owner);
-    if (!f) ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" for type " + type.name);
+    if (!f) {
+      std::vector<std::string> names;
+      type.ForEachField([&](const TypeInfo&, const FieldInfo& field) { names.push_back(field.name); });
+      for (const char* r : reserved) names.push_back(r);
+      ctx.Fail(path + "/" + it.key(),
+               "unknown field \"" + it.key() + "\" for type " + type.name + NameHint(it.key(), names));
+    }
     if (f->bounded) CheckBounds(*f, it.value(), ctx, path + "/" + it.key());
     f->read(type.Upcast(self, *owner), it.value(), ctx, path + "/" + it.key());
   }

@@ -5,6 +5,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/LoadContext.h"
+#include "platform/NearestName.h"
 #include "platform/Scene.h"
 
 namespace eng {
@@ -13,15 +14,15 @@ void SceneLoader::LoadFile(const std::string& path, Scene& scene) { LoadText(Rea
 
 void SceneLoader::LoadText(const std::string& text, const std::string& file, Scene& scene) {
   const Json j = ParseJsonText(text, file);
-  ReadingFile(file, [&] { Build(j, file, scene); });
+  ReadingFile(file, [&] { Build(j, text, file, scene); });
 }
 
-void SceneLoader::Build(const Json& j, const std::string& file, Scene& scene) {
-  LoadContext ctx(file);
+void SceneLoader::Build(const Json& j, const std::string& text, const std::string& file, Scene& scene) {
+  LoadContext ctx(file, &text);
   if (!j.is_object()) ctx.Fail("", "expected a scene object with \"objects\"");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "name" && it.key() != "objects")
-      ctx.Fail("/" + it.key(), "unknown key \"" + it.key() + "\" (expected name, objects)");
+      ctx.Fail("/" + it.key(), "unknown key \"" + it.key() + "\"" + NameHint(it.key(), {"name", "objects"}));
   if (!j.contains("objects") || !j["objects"].is_array()) ctx.Fail("/objects", "expected an array of objects");
   ctx.SetScope(&scene, nullptr);
   std::vector<GameObject*> roots;

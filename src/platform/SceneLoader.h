@@ -18,7 +18,7 @@ class SceneLoader {
   static void LoadText(const std::string& text, const std::string& file, Scene& scene);
 
  private:
-  static void Build(const Json& j, const std::string& file, Scene& scene);
+  static void Build(const Json& j, const std::string& text, const std::string& file, Scene& scene);
 };
 
 }  // namespace eng

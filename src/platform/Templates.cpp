@@ -2,6 +2,7 @@
 #include "platform/Templates.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/DataFile.h"
@@ -17,6 +18,7 @@ struct PendingTemplate {
   Json node;
   std::string file;
   std::string path;
+  std::shared_ptr<const std::string> text;  // the file's, for the lines of errors
 };
 
 struct TemplateState {
@@ -39,7 +41,7 @@ void BuildPending(std::string name) {  // by value: the pending entry it names i
   PendingTemplate p = std::move(it->second);
   s.pending.erase(it);
   if (!s.building.insert(name).second) throw DataError(p.file, p.path, "template \"" + name + "\" contains itself");
-  LoadContext ctx(p.file);
+  LoadContext ctx(p.file, p.text.get());
   ctx.SetScope(&Templates::Store(), nullptr);
   GameObject* root = ReadingFile(p.file, [&] {
     GameObject* built = BuildObjectNode(p.node, Templates::Store(), nullptr, ctx, p.path);
@@ -52,14 +54,15 @@ void BuildPending(std::string name) {  // by value: the pending entry it names i
   s.byName[name] = root;
 }
 
-void AddPending(const Json& node, const std::string& file, const std::string& path) {
-  LoadContext ctx(file);
+void AddPending(const Json& node, const std::string& file, const std::string& path,
+                const std::shared_ptr<const std::string>& text) {
+  LoadContext ctx(file, text.get());
   if (!node.is_object()) ctx.Fail(path, "expected a template object, got " + JsonKindName(node));
   if (!node.contains("name") || !node["name"].is_string()) ctx.Fail(path + "/name", "a template needs a \"name\"");
   const std::string name = node["name"].get<std::string>();
   if (State().byName.count(name) || State().pending.count(name))
     ctx.Fail(path + "/name", "a template named \"" + name + "\" is already loaded");
-  State().pending[name] = PendingTemplate{node, file, path};
+  State().pending[name] = PendingTemplate{node, file, path, text};
   State().fileOf[name] = file;
 }
 
@@ -106,21 +109,23 @@ void Templates::BuildQueued() { BuildAllPending(); }
 
 void Templates::QueueFolder(const std::string& folder) {
   for (const std::string& f : ListJsonFiles(folder)) {
-    Json j = ParseJsonText(ReadTextFile(f), f);
+    const auto text = std::make_shared<const std::string>(ReadTextFile(f));
+    Json j = ParseJsonText(*text, f);
     if (j.is_array()) {
-      for (size_t i = 0; i < j.size(); ++i) AddPending(j[i], f, "/" + std::to_string(i));
+      for (size_t i = 0; i < j.size(); ++i) AddPending(j[i], f, "/" + std::to_string(i), text);
     } else {
-      AddPending(j, f, "");
+      AddPending(j, f, "", text);
     }
   }
 }
 
 void Templates::LoadText(const std::string& text, const std::string& file) {
   Json j = ParseJsonText(text, file);
+  const auto shared = std::make_shared<const std::string>(text);
   if (j.is_array()) {
-    for (size_t i = 0; i < j.size(); ++i) AddPending(j[i], file, "/" + std::to_string(i));
+    for (size_t i = 0; i < j.size(); ++i) AddPending(j[i], file, "/" + std::to_string(i), shared);
   } else {
-    AddPending(j, file, "");
+    AddPending(j, file, "", shared);
   }
   BuildAllPending();
 }

@@ -27,6 +27,7 @@ class CameraShakingTest : public CameraTest {
 };
 
 struct TimedShake {
+  const char* name;
   float duration;
   float decreaseFactor;
   int frames;  // until the snap back, at 60 frames per second
@@ -44,8 +45,10 @@ TEST_P(TimedShakeLength, OffsetsEveryFrameThenSnapsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, TimedShakeLength,
-                         ::testing::Values(TimedShake{0.f, 1.f, 0}, TimedShake{1.f, 1.f, 60},
-                                           TimedShake{1.f, 2.f, 30}, TimedShake{0.5f, 1.f, 30}));
+                         ::testing::Values(TimedShake{"NoTime", 0.f, 1.f, 0}, TimedShake{"OneSecond", 1.f, 1.f, 60},
+                                           TimedShake{"OneSecondAtTwiceTheDecrease", 1.f, 2.f, 30},
+                                           TimedShake{"HalfASecond", 0.5f, 1.f, 30}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CameraShakingTest, ShakeOffsetsAccumulateWithinTheRadiusPerFrame) {
   CameraShaking* shaker = MakeShaker();

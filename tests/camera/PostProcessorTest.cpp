@@ -104,6 +104,7 @@ TEST_F(PostProcessorTest, VignetteThenBlurChainReleasesEveryTarget) {
 }
 
 struct BlurSize {
+  const char* name;
   float divider;
   int width, height;
   std::string expected;  // the size of both blur targets
@@ -125,11 +126,12 @@ TEST_P(BlurTargetSize, BothTargetsUseTheClampedDividerTruncated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dividers, BlurTargetSize,
-                         ::testing::Values(BlurSize{2.f, 1080, 1920, "540x960", 2.f},
-                                           BlurSize{0.5f, 1080, 1920, "1080x1920", 1.f},
-                                           BlurSize{0.f, 1080, 1920, "1080x1920", 1.f},
-                                           BlurSize{3.f, 1080, 1920, "360x640", 3.f},
-                                           BlurSize{4.f, 1081, 1923, "270x480", 4.f}));
+                         ::testing::Values(BlurSize{"Half", 2.f, 1080, 1920, "540x960", 2.f},
+                                           BlurSize{"BelowOneClampedToOne", 0.5f, 1080, 1920, "1080x1920", 1.f},
+                                           BlurSize{"ZeroClampedToOne", 0.f, 1080, 1920, "1080x1920", 1.f},
+                                           BlurSize{"Third", 3.f, 1080, 1920, "360x640", 3.f},
+                                           BlurSize{"QuarterOfAnOddSize", 4.f, 1081, 1923, "270x480", 4.f}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PostProcessorTest, BlurRadiusOfZeroSkipsTheBlur) {
   PostProcessor* p = Make(false, true);

@@ -1,7 +1,10 @@
 // The pan-and-zoom rig: the pan threshold and UI guard, pinch limits and spring-back, snaps.
 #include "camera/ScrollManager.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "CameraTestSupport.h"
 #include "platform/Image.h"
@@ -91,7 +94,11 @@ TEST_P(PanThreshold, PanStartsOnlyPastTheMinimumWorldDistance) {
 
 INSTANTIATE_TEST_SUITE_P(Distances, PanThreshold,
                          ::testing::Values(Drag{0.5f * kPixelsPerUnit, false}, Drag{0.95f * kPixelsPerUnit, false},
-                                           Drag{1.05f * kPixelsPerUnit, true}, Drag{3.f * kPixelsPerUnit, true}));
+                                           Drag{1.05f * kPixelsPerUnit, true}, Drag{3.f * kPixelsPerUnit, true}),
+                         [](const ::testing::TestParamInfo<Drag>& drag) {
+                           const long percent = std::lround(drag.param.pixels / kPixelsPerUnit * 100.f);
+                           return "At" + std::to_string(percent) + "PercentOfAUnit";
+                         });
 
 TEST_F(ScrollManagerTest, PressOnTheUiNeverPansUntilTheNextRelease) {
   eng::UiEventSystem ui;
@@ -172,7 +179,15 @@ TEST_P(ZoomSpringBack, TargetComesBackInsideTheLimitsByTheMargin) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, ZoomSpringBack,
                          ::testing::Values(SpringBack{20.f, 9.f}, SpringBack{9.5f, 9.f}, SpringBack{9.f, 9.f},
-                                           SpringBack{7.f, 7.f}, SpringBack{5.5f, 6.f}, SpringBack{0.f, 6.f}));
+                                           SpringBack{7.f, 7.f}, SpringBack{5.5f, 6.f}, SpringBack{0.f, 6.f}),
+                         [](const ::testing::TestParamInfo<SpringBack>& spring) {
+                           char name[32];
+                           std::snprintf(name, sizeof name, "From%g", static_cast<double>(spring.param.target));
+                           std::string s = name;
+                           for (char& ch : s)
+                             if (ch == '.') ch = 'p';
+                           return s;
+                         });
 
 TEST_F(ScrollManagerTest, WheelMovesTheTargetAndTheCameraEasesToward) {
   ScrollManager* s = MakeRig(false);

@@ -36,6 +36,16 @@ TEST_F(Cli, BadArgumentsExitWithStatus2) {
   EXPECT_EQ(RunGame("--help").status, 0);
 }
 
+TEST_F(Cli, VersionAndValuesAfterAnEqualsSign) {
+  const GameRun v = RunGame("--version");
+  EXPECT_EQ(v.status, 0) << v.out;
+  EXPECT_EQ(v.out.rfind("restaurant ", 0), 0u) << v.out;
+  const GameRun r = RunGame("--headless --fresh --frames=12 --seed=5 --stats=-");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.stats["frames"], 12);
+  EXPECT_EQ(r.stats["seed"], 5);
+}
+
 TEST_F(Cli, BrokenSceneFilesExitWithStatus2AndNameFileAndPath) {
   struct Case {
     const char* text;
@@ -44,6 +54,9 @@ TEST_F(Cli, BrokenSceneFilesExitWithStatus2AndNameFileAndPath) {
       {"{\"objects\": [ {\"name\": \"A\" ", "bad.json:1"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TextLabel", "fontSise": 3}]}]})",
        "/objects/0/components/0/fontSise"},
+      {"{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"TextLabel\", \"fontSise\": 3}]}]}",
+       "bad.json:3: at /objects/0/components/0/fontSise: unknown field \"fontSise\" for type TextLabel (did you mean "
+       "\"fontSize\"?)"},
       {R"({"objects": [{"components": [{"type": "TextLabel", "fontSize": "big"}]}]})", "/objects/0/components/0/fontSize"},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,6 @@
 #include "platform/DataAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -32,7 +31,11 @@ class TutorialManagerTest : public ::testing::Test {
     RegisterGuidanceTypes(r);
   }
   void SetUp() override {
-    eng::ProcessReset::Run();
+    eng::Time::ResetForTests();
+    eng::Engine::ResetForTests();
+    eng::Tweens::ResetForTests();
+    eng::Log::ResetForTests();
+    eng::AssetLibrary::ResetForTests();
     eng::Scene::SetActive(&scene);
     eng::AssetLibrary::LoadText(R"({"assets": [
       {"type": "AnimatorController", "name": "Gestures",
@@ -68,7 +71,8 @@ class TutorialManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    eng::ProcessReset::Run();
+    eng::Scene::SetActive(nullptr);
+    eng::Tweens::ResetForTests();
   }
   void Frame() { eng::Engine::Step(scene, kDt, false); }
   void Frames(int n) {
@@ -120,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PhaseTrigger{TutorialPhases::SWIPE_RIGHT, "swipeRight"},
                       PhaseTrigger{TutorialPhases::TAP_TAP, "tapTap"}, PhaseTrigger{TutorialPhases::HOLD, "hold"},
                       PhaseTrigger{TutorialPhases::HOLD_OR_TAP, "holdOrTap"},
-                      PhaseTrigger{static_cast<TutorialPhases>(9), "swipeUp"}));
+                      PhaseTrigger{static_cast<TutorialPhases>(9), "swipeUp"}),
+    [](const ::testing::TestParamInfo<PhaseTrigger>& c) {
+      return "Phase" + std::to_string(static_cast<int>(c.param.phase)) + "_" + c.param.trigger;
+    });
 
 TEST_F(TutorialManagerTest, SwipeRightWithEmptyTextShowsTheDefaultCaptionAndFadesIn) {
   Show(TutorialPhases::SWIPE_RIGHT, 0.5f);

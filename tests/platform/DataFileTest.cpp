@@ -5,7 +5,6 @@
 #include "platform/DataAsset.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
-#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -83,7 +82,9 @@ class DataFiles : public ::testing::Test {
     r.Component<Probe>("Probe");
   }
   void SetUp() override {
-    eng::ProcessReset::Run();
+    eng::Time::ResetForTests();
+    eng::AssetLibrary::ResetForTests();
+    eng::Templates::ResetForTests();
     eng::Scene::SetActive(&scene);
     eng::AssetLibrary::LoadText(R"({"assets": [
         {"type": "Tuning", "name": "Fast", "level": 2, "next": "Slow"},
@@ -217,6 +218,76 @@ TEST_F(DataFiles, BrokenScenesNameTheFileAndPathAndLeaveNothingLoaded) {
       EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
     }
     EXPECT_EQ(scene.objectCount(), 0u);
+  }
+}
+
+// Errors found after parsing name the line of the value at fault, as syntax errors do, in
+// scene, template and asset files alike.
+TEST_F(DataFiles, ValueErrorsNameTheLineOfTheValue) {
+  struct LineCase {
+    const char* name;
+    const char* kind;  // "scene", "template" or "asset"
+    const char* text;
+    const char* where;  // file:line: at path
+  } cases[] = {
+      {"wrong value type", "scene",
+       "{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"Probe\",\n     \"count\": \"three\"}]}]}",
+       "bad.json:4: at /objects/0/components/0/count"},
+      {"value on the line after its key", "scene",
+       "{\"objects\": [{\"components\": [{\"type\": \"Probe\", \"count\":\n\n 1.5}]}]}",
+       "bad.json:3: at /objects/0/components/0/count"},
+      {"unknown field after a comment", "scene",
+       "// a comment with \"count\": 1 in it\n{\"objects\": [{\"components\": [\n{\"type\": \"Probe\",\n \"cuont\": 1}]}]}",
+       "bad.json:4: at /objects/0/components/0/cuont"},
+      {"reference resolved after the objects", "scene",
+       "{\"objects\": [\n {\"name\": \"A\"},\n {\"name\": \"B\", \"components\": [\n  {\"type\": \"Probe\",\n   \"buddy\": \"Ghost\"}]}]}",
+       "bad.json:5: at /objects/1/components/0/buddy"},
+      {"second of two objects", "scene", "{\"objects\": [\n {\"layer\": 1},\n {\"layer\": 40}]}",
+       "bad.json:3: at /objects/1/layer"},
+      {"missing key names no line", "scene", "{\n \"name\": \"x\"\n}", "bad.json: at /objects"},
+      {"template in a list", "template",
+       "[{\"name\": \"T1\"},\n {\"name\": \"T2\",\n  \"components\": [{\"type\": \"Probe\", \"mood\": \"SAD\"}]}]",
+       "bad.json:3: at /1/components/0/mood"},
+      {"asset", "asset",
+       "{\"assets\": [\n {\"type\": \"Tuning\", \"name\": \"Mid\",\n  \"level\": \"high\"}]}",
+       "bad.json:3: at /assets/0/level"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const std::string kind = c.kind;
+      if (kind == "scene") eng::SceneLoader::LoadText(c.text, "bad.json", scene);
+      if (kind == "template") eng::Templates::LoadText(c.text, "bad.json");
+      if (kind == "asset") eng::AssetLibrary::LoadText(c.text, "bad.json");
+      ADD_FAILURE() << "no error";
+    } catch (const eng::DataError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
+    }
+  }
+}
+
+// A misspelt name gets the nearest valid one and the list to choose from.
+TEST_F(DataFiles, UnknownNamesSuggestTheNearest) {
+  struct HintCase {
+    const char* text;
+    const char* fragment;
+  } cases[] = {
+      {R"({"objects": [{"components": [{"type": "Probe", "cuont": 1}]}]})",
+       "unknown field \"cuont\" for type Probe (did you mean \"count\"?); expected one of: count, speed, mood, "
+       "offset, label, buddy, other, spot, list, tuning, onPoke, onCount, type, enabled"},
+      {R"({"objects": [{"components": [{"type": "Probe", "colour": 1}]}]})",
+       "unknown field \"colour\" for type Probe; expected one of: count,"},
+      {R"({"objects": [{"nmae": "A"}]})", "unknown key \"nmae\" (did you mean \"name\"?); expected one of: name, tag,"},
+      {R"({"objects": [], "object": []})", "unknown key \"object\" (did you mean \"objects\"?)"},
+      {R"({"objects": [{"components": [{"type": "Prbe"}]}]})", "unknown component type \"Prbe\" (did you mean \"Probe\"?)"},
+  };
+  for (const HintCase& c : cases) {
+    try {
+      eng::SceneLoader::LoadText(c.text, "bad.json", scene);
+      ADD_FAILURE() << "no error: " << c.text;
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+    }
   }
 }
 

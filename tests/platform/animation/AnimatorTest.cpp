@@ -199,6 +199,7 @@ TEST_F(AnimatorTest, ClipStatesPlayTheirTracks) {
 }
 
 struct BadController {
+  const char* name;
   const char* layers;
   const char* expected;
 };
@@ -220,25 +221,31 @@ TEST_P(AnimatorControllerData, BadNamesAreDataErrors) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorControllerData,
     ::testing::Values(
-        BadController{R"([{"states": [{"name": "A", "pose": "Dance"}]}])", "/layers/0/states/0/pose"},
-        BadController{R"([{"states": [{"name": "A"}], "transitions": [{"to": "B", "exitTime": 1}]}])",
+        BadController{"UnknownPose", R"([{"states": [{"name": "A", "pose": "Dance"}]}])",
+                      "/layers/0/states/0/pose"},
+        BadController{"UnknownTargetState",
+                      R"([{"states": [{"name": "A"}], "transitions": [{"to": "B", "exitTime": 1}]}])",
                       "/layers/0/transitions/0/to"},
-        BadController{R"([{"states": [{"name": "A"}], "transitions": [{"to": "A"}]}])",
+        BadController{"TransitionWithoutCondition",
+                      R"([{"states": [{"name": "A"}], "transitions": [{"to": "A"}]}])",
                       "needs conditions or an exit time"},
-        BadController{R"([{"states": [{"name": "A"}],
+        BadController{"UnknownParameter", R"([{"states": [{"name": "A"}],
             "transitions": [{"to": "A", "conditions": [{"parameter": "w"}]}]}])",
                       "no parameter named \"w\""},
-        BadController{R"([{"states": [{"name": "A"}],
+        BadController{"TriggerWithComparison", R"([{"states": [{"name": "A"}],
             "transitions": [{"to": "A", "conditions": [{"parameter": "t", "mode": "Greater"}]}]}])",
                       "trigger condition"},
-        BadController{R"([{"states": [{"name": "A", "blend": {"parameter": "v",
+        BadController{"DescendingThresholds",
+                      R"([{"states": [{"name": "A", "blend": {"parameter": "v",
             "points": [{"threshold": 1, "pose": "Idle"}, {"threshold": 0, "pose": "Walk"}]}}]}])",
                       "thresholds must ascend"},
-        BadController{R"([{"states": [{"name": "A", "blend": {"parameter": "b",
+        BadController{"BlendOnBool", R"([{"states": [{"name": "A", "blend": {"parameter": "b",
             "points": [{"threshold": 0, "pose": "Idle"}]}}]}])",
                       "is not a number"},
-        BadController{R"([{"states": [{"name": "A", "clip": "nothing"}]}])", "no clip named"},
-        BadController{R"([{"defaultState": "Z", "states": [{"name": "A"}]}])", "/layers/0/defaultState"}));
+        BadController{"UnknownClip", R"([{"states": [{"name": "A", "clip": "nothing"}]}])", "no clip named"},
+        BadController{"UnknownDefaultState", R"([{"defaultState": "Z", "states": [{"name": "A"}]}])",
+                      "/layers/0/defaultState"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace eng

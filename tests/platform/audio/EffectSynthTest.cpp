@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,15 @@ TEST_P(EffectSynthAll, IsAudibleGentleClickFreeAndRepeatable) {
   EXPECT_EQ(SynthesizeEffect(id, kAudioSampleRate), s);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySound, EffectSynthAll, ::testing::Range(0, kSoundCount));
+// Test names by sound, in SoundId's order.
+constexpr const char* kSoundNames[] = {"PlatePickup", "PlateStack", "Serve",     "Coin",    "CashIn",
+                                       "Unlock",      "Purchase",   "ButtonTap", "TypeTick"};
+static_assert(std::size(kSoundNames) == kSoundCount, "a sound without a test name");
+
+INSTANTIATE_TEST_SUITE_P(EverySound, EffectSynthAll, ::testing::Range(0, kSoundCount),
+                         [](const ::testing::TestParamInfo<int>& sound) {
+                           return std::string(kSoundNames[sound.param]);
+                         });
 
 std::uint32_t ReadU32(const std::string& bytes, std::size_t at) {
   std::uint32_t v = 0;

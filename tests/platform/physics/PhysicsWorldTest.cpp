@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -209,7 +210,15 @@ TEST_P(DisableTest, ToggleBetweenStepsIsInvisible) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, DisableTest,
-                         ::testing::Values(Part::BallCollider, Part::PadCollider, Part::BallBody));
+                         ::testing::Values(Part::BallCollider, Part::PadCollider, Part::BallBody),
+                         [](const ::testing::TestParamInfo<Part>& part) {
+                           switch (part.param) {
+                             case Part::BallCollider: return std::string("BallCollider");
+                             case Part::PadCollider: return std::string("PadCollider");
+                             case Part::BallBody: return std::string("BallBody");
+                           }
+                           return std::string("Unknown");
+                         });
 
 TEST_F(PhysicsTest, DisabledCollidersNeitherTriggerNorCollide) {
   const ColliderId pad = Pad({3.0f, 0.0f, 0.0f});
