@@ -10,6 +10,7 @@
 #include "platform/DataAsset.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -31,11 +32,7 @@ class TutorialManagerTest : public ::testing::Test {
     RegisterGuidanceTypes(r);
   }
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::Engine::ResetForTests();
-    eng::Tweens::ResetForTests();
-    eng::Log::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
     eng::AssetLibrary::LoadText(R"({"assets": [
       {"type": "AnimatorController", "name": "Gestures",
@@ -71,8 +68,7 @@ class TutorialManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     scene.Clear();
-    eng::Scene::SetActive(nullptr);
-    eng::Tweens::ResetForTests();
+    eng::ProcessReset::Run();
   }
   void Frame() { eng::Engine::Step(scene, kDt, false); }
   void Frames(int n) {

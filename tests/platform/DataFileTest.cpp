@@ -5,6 +5,7 @@
 #include "platform/DataAsset.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -82,9 +83,7 @@ class DataFiles : public ::testing::Test {
     r.Component<Probe>("Probe");
   }
   void SetUp() override {
-    eng::Time::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Templates::ResetForTests();
+    eng::ProcessReset::Run();
     eng::Scene::SetActive(&scene);
     eng::AssetLibrary::LoadText(R"({"assets": [
         {"type": "Tuning", "name": "Fast", "level": 2, "next": "Slow"},
