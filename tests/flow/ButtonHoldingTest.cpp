@@ -45,12 +45,7 @@ class ButtonHoldingTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    eng::Tweens::ResetForTests();
     anims = eng::AssetLibrary::Create<ButtonAnimations>("Buttons");
-  }
-  void TearDown() override {
-    FlowTest::TearDown();
-    eng::Tweens::ResetForTests();
   }
 
   // A button with an image at rest scale 2, under `parent` when given; `setup` sets its

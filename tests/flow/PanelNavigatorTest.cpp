@@ -30,7 +30,6 @@ class PanelNavigatorTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    Input::ResetForTests();
     eng::Camera::SetScreenSize(540, 960);
     eng::Engine::AddSystem(&ui);
 
@@ -67,7 +66,6 @@ class PanelNavigatorTest : public FlowTest {
   void TearDown() override {
     eng::Engine::RemoveSystem(&ui);
     FlowTest::TearDown();
-    Input::ResetForTests();
   }
 
   eng::GameObject* MakeCanvasObject(const std::string& name, int order) {

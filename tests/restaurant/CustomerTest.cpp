@@ -33,10 +33,6 @@ class CustomerTest : public RestaurantTest {
     spawn = &scene.CreateObject("Spawn")->transform();
     spawn->SetPosition(glm::vec3(10.f, 0.f, 0.f));
   }
-  void TearDown() override {
-    RestaurantTest::TearDown();
-    eng::NavigationSystem::ResetForTests();
-  }
 
   // A pooled-looking customer sent from the spawn point to seat `seat` of the table.
   Customer* Send(int seat, float stoppingDistance = 0.f) {

@@ -18,17 +18,12 @@ class RestaurantManagerTest : public RestaurantTest {
  protected:
   void SetUp() override {
     RestaurantTest::SetUp();
-    eng::NavigationSystem::ResetForTests();
     eng::Templates::LoadText(R"({"name": "Customer", "components": [
         {"type": "Customer", "myAgent": ".", "animator": "."},
         {"type": "NavMeshAgent"}, {"type": "Animator", "controller": "Body"}]})",
                              "customer.json");
     MakePool(20);
     MakeCounter();
-  }
-  void TearDown() override {
-    RestaurantTest::TearDown();
-    eng::NavigationSystem::ResetForTests();
   }
 
   // An area holding one table; unlocked and not decoration unless told otherwise.
