@@ -15,8 +15,10 @@ Canvas* RootCanvasOn(const GameObject& o) {
   return c && c->isRootCanvas() ? c : nullptr;
 }
 
-// Solves M * (x, y, 0, 1) = (screen, *) for the plane of a screen-canvas element.
-bool SolveScreenPlane(const glm::mat4& m, const glm::vec2& screen, glm::vec2& local) {
+}  // namespace
+
+bool ScreenPlaneLocalPoint(const glm::mat4& m, const glm::vec2& screen, glm::vec2& local) {
+  // Solves M * (x, y, 0, 1) = (screen, *): a 2x2 system in the matrix's x and y columns.
   const float a = m[0].x, b = m[1].x, c = m[0].y, d = m[1].y;
   const float det = a * d - b * c;
   if (std::abs(det) < 1e-12f) return false;
@@ -24,8 +26,6 @@ bool SolveScreenPlane(const glm::mat4& m, const glm::vec2& screen, glm::vec2& lo
   local = {(d * r.x - b * r.y) / det, (a * r.y - c * r.x) / det};
   return true;
 }
-
-}  // namespace
 
 UiRect RectTransform::RootRect(const Canvas& root) const {
   // A root canvas is its own root: its render mode decides.
@@ -134,7 +134,7 @@ bool RectTransform::ScreenPointToLocalPoint(const glm::vec2& screen, glm::vec2& 
   RefreshLayout();
   const glm::mat4& m = transform().localToWorldMatrix();
   const Canvas* root = rootCanvas();
-  if (!root || !root->isWorldSpace()) return SolveScreenPlane(m, screen, local);
+  if (!root || !root->isWorldSpace()) return ScreenPlaneLocalPoint(m, screen, local);
 
   glm::vec3 origin, dir;
   if (!UiScreenPointToRay(screen, origin, dir)) return false;

@@ -10,6 +10,10 @@ namespace eng {
 
 class Canvas;
 
+// The point of a screen-plane element's local space (its z = 0 plane) that the element's
+// matrix `m` maps onto a screen point. False when `m` collapses the plane (a zero scale).
+bool ScreenPlaneLocalPoint(const glm::mat4& m, const glm::vec2& screen, glm::vec2& local);
+
 // Every UI element's object carries one. The element's rectangle is placed inside its
 // parent's rectangle (the parent object's RectTransform, or the canvas):
 //   - anchorMin / anchorMax (0..1 of the parent's size) fix the corners to the parent;

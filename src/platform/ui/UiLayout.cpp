@@ -31,15 +31,6 @@ void Corners(const glm::mat4& m, const UiRect& r, glm::vec3 out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = glm::vec3(m * glm::vec4(local[i], 0.f, 1.f));
 }
 
-bool LocalPoint(const glm::mat4& m, const glm::vec2& screen, glm::vec2& local) {
-  const float a = m[0].x, b = m[1].x, c = m[0].y, d = m[1].y;
-  const float det = a * d - b * c;
-  if (std::abs(det) < 1e-12f) return false;
-  const glm::vec2 r = screen - glm::vec2(m[3]);
-  local = {(d * r.x - b * r.y) / det, (a * r.y - c * r.x) / det};
-  return true;
-}
-
 void ApplyGroup(const CanvasGroup& g, float& alpha, bool& blocks, bool& interactable) {
   alpha *= g.alpha;
   blocks = blocks && g.blocksRaycasts;
@@ -206,7 +197,7 @@ const UiDrawItem* UiLayout::Raycast(const glm::vec2& screen) const {
     if (!target) continue;
     if (d.clipped && !d.clip.Contains(screen)) continue;
     glm::vec2 local;
-    if (LocalPoint(d.matrix, screen, local) && d.localRect.Contains(local)) return &d;
+    if (ScreenPlaneLocalPoint(d.matrix, screen, local) && d.localRect.Contains(local)) return &d;
   }
   return nullptr;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "UiTestSupport.h"
 #include "platform/Engine.h"
@@ -133,6 +134,47 @@ TEST_F(RectLayout, ScreenPointsAndLocalPointsFollowRotationAndScale) {
 
   e->transform().SetLocalScale(glm::vec3(0.f));
   EXPECT_FALSE(e->ScreenPointToLocalPoint({540, 960}, local)) << "a collapsed element has no local point";
+}
+
+// The one screen-plane solve that the rectangle queries and the layout's hit test share:
+// whatever the matrix does to the plane, the local point it finds maps back onto the
+// screen point; a matrix that flattens the plane onto a line has no answer.
+TEST(ScreenPlaneLocalPoint, MapsBackOntoTheScreenPointOrReportsACollapsedPlane) {
+  const auto turned = [](float degrees, glm::vec3 scale, glm::vec3 at) {
+    const glm::mat4 t = glm::translate(glm::mat4(1.f), at);
+    return glm::scale(glm::rotate(t, glm::radians(degrees), glm::vec3(0, 0, 1)), scale);
+  };
+  glm::mat4 sheared(1.f);
+  sheared[1].x = 0.75f;  // local +y leans right
+  glm::mat4 tilted = turned(0.f, {1, 1, 1}, {0, 0, 0});
+  tilted[0].z = 3.f;  // depth changes along local x: the screen projection ignores it
+  glm::mat4 onALine(1.f);
+  onALine[1] = glm::vec4(2.f, 0.f, 0.f, 0.f);  // local y runs along local x
+  struct Case {
+    const char* what;
+    glm::mat4 m;
+    bool solvable;
+  };
+  const Case cases[] = {
+      {"moved only", turned(0.f, {1, 1, 1}, {340, 860, 0}), true},
+      {"turned and scaled unevenly", turned(30.f, {2.f, 0.5f, 1.f}, {540, 960, 0}), true},
+      {"mirrored and moved in depth", turned(-120.f, {-1.5f, 3.f, 1.f}, {10, -20, 7}), true},
+      {"sheared", sheared, true},
+      {"tilted in depth", tilted, true},
+      {"no width", turned(45.f, {0.f, 1.f, 1.f}, {5, 5, 0}), false},
+      {"no height", turned(45.f, {1.f, 0.f, 1.f}, {5, 5, 0}), false},
+      {"both axes on one line", onALine, false},
+  };
+  const glm::vec2 screens[] = {{0, 0}, {540, 960}, {-35.5f, 1200.25f}};
+  for (const Case& c : cases)
+    for (const glm::vec2& screen : screens) {
+      glm::vec2 local(123.f, 456.f);
+      const bool solved = eng::ScreenPlaneLocalPoint(c.m, screen, local);
+      ASSERT_EQ(solved, c.solvable) << c.what;
+      if (!solved) continue;
+      const glm::vec4 back = c.m * glm::vec4(local, 0.f, 1.f);
+      ExpectVec2(glm::vec2(back), screen, c.what);
+    }
 }
 
 }  // namespace
