@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -61,6 +62,15 @@ bool WriteStats(const std::string& target, const eng::Json& stats) {
   return static_cast<bool>(out);
 }
 
+// Baked pictures (font atlas, sprites) are kept in "cache" beside the preference file, with
+// --fresh too, since they are no progress; "" (bake at every start) without such a folder.
+std::string BakeCacheFolder(const CommandLine& options) {
+  const std::string prefs = options.prefs.empty() ? eng::PrefsPath() : options.prefs;
+  if (prefs.empty()) return "";
+  const std::filesystem::path folder = std::filesystem::path(prefs).parent_path();
+  return ((folder.empty() ? std::filesystem::path(".") : folder) / "cache").string();
+}
+
 eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode) {
   eng::RenderSystemDef def;
   def.window.width = options.width;
@@ -69,6 +79,7 @@ eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode)
   def.window.targetFrameRate = eng::Application::GetTargetFrameRate();
   def.renderer.width = options.width;
   def.renderer.height = options.height;
+  def.renderer.bakeCacheFolder = BakeCacheFolder(options);
   return def;
 }
 
@@ -129,6 +140,8 @@ struct AppRun::State {
   long long frames = 0;
   bool realTime = false;  // frames run on the wall clock
   Clock::time_point last;
+  Clock::time_point firstFrame;  // when the first frame was shown (or drawn, offscreen)
+  eng::AudioDef audio;           // opened after the first frame
   bool setUp = false;     // SetUp was called: there may be something to close
   bool started = false;   // SetUp finished: the run played
   bool sdlInput = false;  // SDL's input was opened
@@ -190,9 +203,9 @@ bool AppRun::SetUp() {
   s.onScreen = s.render.IsInitialized() && s.render.window().NativeWindow() != nullptr;
 
   // Sound: a device only when playing on screen; headless and offscreen runs stay silent.
-  eng::AudioDef audio;
-  audio.openDevice = s.onScreen;
-  eng::Audio::Init(audio);
+  // The effects are synthesised and the device opened once the first frame is shown (opening
+  // a device can take a tenth of a second); nothing sounds before it.
+  s.audio.openDevice = s.onScreen;
 
   try {
     if (!options.input.empty()) {
@@ -270,6 +283,10 @@ bool AppRun::Frame() {
       s.render.window().SetTargetFrameRate(eng::Application::GetTargetFrameRate());
     s.render.window().SwapAndPace();
   }
+  if (s.frames == 1) {
+    s.firstFrame = Clock::now();
+    eng::Audio::Init(s.audio);
+  }
   if (eng::Application::ConsumeSceneReloadRequest()) {
     prefs.FlushNow();
     eng::Engine::UnloadScene(s.scene);
@@ -321,6 +338,12 @@ void AppRun::SaveAndReport() {
     stats["seed"] = options.seed;
     stats["scene"] = s.scenePath;
     stats["frame_us"] = s.times.Summary();
+    // The monotonic clock is the machine's, so a launcher can set it against its own.
+    if (s.frames > 0)
+      stats["first_frame"] = {
+          {"ms", std::chrono::duration<double, std::milli>(s.firstFrame - s.wallStart).count()},
+          {"monotonic_us",
+           std::chrono::duration_cast<std::chrono::microseconds>(s.firstFrame.time_since_epoch()).count()}};
     eng::RunStats::Contribute(stats);
     stats["errors"] = eng::Log::ErrorCount();
     if (!WriteStats(options.stats, stats)) s.status = 1;

@@ -8,9 +8,16 @@
 #include <stb_truetype.h>
 
 #include "platform/Log.h"
+#include "platform/render/BakeCache.h"
 
 namespace eng {
 namespace {
+
+// Raise when the baking changes in a way the program identity would not show (it always does
+// on desktop builds; this guards other platforms' future caches).
+constexpr uint32_t kBakeVersion = 1;
+constexpr uint32_t kMaxCachedGlyphs = 4096;
+constexpr int kMaxAtlasSide = 8192;
 
 constexpr uint32_t kExtraCodepoints[] = {
     0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
@@ -124,6 +131,32 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
   return asciiKerning_[(left - 32) * 95 + (right - 32)];
 }
 
+void Font::Write(ByteWriter& out) const {
+  out.Put(ascent_);
+  out.Put(descent_);
+  out.Put(lineGap_);
+  out.PutArray(codepoints_);
+  out.PutArray(glyphs_);
+  out.PutArray(asciiKerning_);
+}
+
+bool Font::Read(ByteReader& in) {
+  loaded_ = false;
+  bitmaps_.clear();
+  if (!in.Get(ascent_) || !in.Get(descent_) || !in.Get(lineGap_) || !in.GetArray(codepoints_, kMaxCachedGlyphs) ||
+      !in.GetArray(glyphs_, kMaxCachedGlyphs) || !in.GetArray(asciiKerning_, 95 * 95) ||
+      glyphs_.size() != codepoints_.size() || asciiKerning_.size() != 95 * 95)
+    return false;
+  latinSlot_.assign(256, -1);
+  for (size_t i = 0; i < codepoints_.size(); ++i)
+    if (codepoints_[i] < 256) latinSlot_[codepoints_[i]] = static_cast<int16_t>(i);
+  missing_ = GlyphInfo{};
+  const int q = GlyphSlot('?');
+  if (q >= 0) missing_ = glyphs_[static_cast<size_t>(q)];
+  loaded_ = true;
+  return true;
+}
+
 void Font::SetGlyphUv(size_t index, const glm::vec2& uvMin, const glm::vec2& uvMax) {
   glyphs_[index].uvMin = uvMin;
   glyphs_[index].uvMax = uvMax;
@@ -144,6 +177,56 @@ bool FontLibrary::Load(const std::string& regularPath, const std::string& boldPa
   const bool boldOk = bold_.Load(boldPath, bakeAtlas);
   const bool ok = regularOk && boldOk;
   if (bakeAtlas && (regular_.IsLoaded() || bold_.IsLoaded())) PackAtlas();
+  return ok;
+}
+
+bool FontLibrary::Load(const std::string& regularPath, const std::string& boldPath, bool bakeAtlas,
+                       const std::string& cachePath) {
+  lastCacheRead_ = BakeCacheRead::Missing;
+  if (cachePath.empty() || ProgramIdentity() == 0) return Load(regularPath, boldPath, bakeAtlas);
+  const uint64_t regularHash = HashFile(regularPath), boldHash = HashFile(boldPath);
+  if (regularHash == 0 || boldHash == 0) return Load(regularPath, boldPath, bakeAtlas);  // reports the file
+  const uint64_t parts[] = {ProgramIdentity(), kBakeVersion, regularHash, boldHash};
+  const uint64_t key = HashBytes(parts, sizeof parts);
+  std::vector<uint8_t> payload;
+  lastCacheRead_ = ReadBakeCache(cachePath, key, payload);
+  if (lastCacheRead_ == BakeCacheRead::Hit) {
+    ByteReader in(payload);
+    if (Read(in) && in.AtEnd()) {
+      if (!bakeAtlas) ReleaseAtlasPixels();
+      return true;
+    }
+    lastCacheRead_ = BakeCacheRead::Corrupt;
+  }
+  // Metrics alone are cheap to read and are not worth a file of their own.
+  if (!Load(regularPath, boldPath, bakeAtlas)) return false;
+  if (bakeAtlas) {
+    ByteWriter out;
+    Write(out);
+    WriteBakeCache(cachePath, key, out.bytes());
+  }
+  return true;
+}
+
+void FontLibrary::Write(ByteWriter& out) const {
+  regular_.Write(out);
+  bold_.Write(out);
+  out.Put(atlasWidth_);
+  out.Put(atlasHeight_);
+  out.Put(whiteUv_);
+  out.PutArray(atlas_);
+}
+
+bool FontLibrary::Read(ByteReader& in) {
+  const bool ok = regular_.Read(in) && bold_.Read(in) && in.Get(atlasWidth_) && in.Get(atlasHeight_) &&
+                  in.Get(whiteUv_) && atlasWidth_ > 0 && atlasHeight_ > 0 && atlasWidth_ <= kMaxAtlasSide &&
+                  atlasHeight_ <= kMaxAtlasSide &&
+                  in.GetArray(atlas_, static_cast<uint32_t>(kMaxAtlasSide) * kMaxAtlasSide) &&
+                  atlas_.size() == static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_);
+  if (!ok) {  // the caller bakes again, which reloads both faces
+    atlasWidth_ = atlasHeight_ = 0;
+    atlas_.clear();
+  }
   return ok;
 }
 

@@ -10,6 +10,10 @@
 
 namespace eng {
 
+class ByteReader;
+class ByteWriter;
+enum class BakeCacheRead;
+
 enum class FontFace { Regular, Bold };  // Bold is for headings
 
 // One glyph, in em units (multiply by the text size in pixels); y points up from the
@@ -52,6 +56,11 @@ class Font {
   void SetGlyphUv(size_t index, const glm::vec2& uvMin, const glm::vec2& uvMax);
   void ReleaseBitmaps() { bitmaps_.clear(); bitmaps_.shrink_to_fit(); }
 
+  // The metrics and glyph table as baked (no bitmaps), for the cache file; Read refuses
+  // (false, font left unloaded) anything inconsistent.
+  void Write(ByteWriter& out) const;
+  bool Read(ByteReader& in);
+
   // Size in pixels of the em square the distance fields are baked at, and the margin
   // (pixels at that size) the field reaches beyond a glyph's outline.
   static constexpr float kBakeSize = 40.f;
@@ -79,6 +88,14 @@ class FontLibrary {
 
   bool Load(bool bakeAtlas);
   bool Load(const std::string& regularPath, const std::string& boldPath, bool bakeAtlas);
+  // As Load, keeping the result in the file `cachePath` between runs: a file baked from the
+  // same font files by this build is read instead of baking again (a few milliseconds instead
+  // of a few hundred); a missing, stale or broken one is baked anew and rewritten. An empty
+  // path, or a platform without a program identity, bakes every time.
+  bool Load(const std::string& regularPath, const std::string& boldPath, bool bakeAtlas,
+            const std::string& cachePath);
+  // What the last cached Load found in its file (Missing when it had none to read).
+  BakeCacheRead LastCacheRead() const { return lastCacheRead_; }
   const Font& Get(FontFace face) const { return face == FontFace::Bold ? bold_ : regular_; }
 
   // The atlas, rows top-down; empty when not baked.
@@ -92,12 +109,15 @@ class FontLibrary {
 
  private:
   bool PackAtlas();
+  void Write(ByteWriter& out) const;
+  bool Read(ByteReader& in);
 
   Font regular_;
   Font bold_;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   std::vector<uint8_t> atlas_;
   glm::vec2 whiteUv_{0.f};
+  BakeCacheRead lastCacheRead_{};
 };
 
 }  // namespace eng

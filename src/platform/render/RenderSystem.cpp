@@ -78,7 +78,7 @@ bool RenderSystem::Init(const RenderSystemDef& def) {
     window_.Shutdown();
     return false;
   }
-  sprites_.Build(renderer_);
+  sprites_.Build(renderer_, rdef.bakeCacheFolder.empty() ? std::string() : rdef.bakeCacheFolder + "/sprites.bake");
   generation_ = ++g_generations;
   initialized_ = true;
   g_current = this;

@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 
 #include "platform/Log.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RendererState.h"
 #include "platform/render/Window.h"
 
@@ -132,7 +133,8 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
   s.headlessWidth = std::max(def.width, 1);
   s.headlessHeight = std::max(def.height, 1);
   s.initialized = true;
-  s.fonts.Load(s.gpu);
+  s.fonts.Load(FontLibrary::DefaultPath(FontFace::Regular), FontLibrary::DefaultPath(FontFace::Bold), s.gpu,
+               def.bakeCacheFolder.empty() ? std::string() : def.bakeCacheFolder + "/fonts.bake");
 
   bool ok = true;
   if (s.gpu) {
@@ -247,7 +249,16 @@ TextureId Renderer::CreateTexture(int width, int height, const uint8_t* rgbaTopD
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaTopDown);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are averaged here: a driver's own mipmap generation may compile
+    // shaders on first use (a software rasteriser spends a tenth of a second on it at start).
+    std::vector<uint8_t> level, next;
+    for (int lod = 1, w = width, h = height; w > 1 || h > 1; ++lod) {
+      HalveRgba(w, h, lod == 1 ? rgbaTopDown : level.data(), next);
+      level.swap(next);
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+      glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

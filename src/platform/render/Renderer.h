@@ -28,6 +28,8 @@ struct RendererDef {
   int height = 960;
   int msaaSamples = 4;    // anti-aliasing of the 3D pass (0 or 1: none)
   int shadowMapSize = 2048;
+  // Where the baked font atlas and sprites are kept between runs; "" bakes them at every start.
+  std::string bakeCacheFolder;
 };
 
 // Where a world label stands. The text's right is the rotation's +X and its up +Y, so it

@@ -2,22 +2,23 @@
 #include "platform/render/SpriteLibrary.h"
 
 #include "platform/Log.h"
+#include "platform/render/BakeCache.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SpriteArt.h"
+#include "platform/render/SpriteCache.h"
 
 namespace eng {
 
-void SpriteLibrary::Build(Renderer& renderer) {
+void SpriteLibrary::Build(Renderer& renderer, const std::string& cachePath) {
   Clear(renderer);
-  for (const std::string& name : BuiltInSpriteNames()) {
-    SpriteBitmap bitmap;
-    if (!DrawBuiltInSprite(name, bitmap)) continue;
+  std::vector<NamedSprite> painted;
+  lastCacheRead_ = LoadBuiltInSprites(painted, cachePath);
+  for (const NamedSprite& p : painted) {
     SpriteInfo info;
-    info.name = name;
-    info.width = bitmap.width;
-    info.height = bitmap.height;
-    info.border = bitmap.border;
-    if (!renderer.IsHeadless()) info.texture = renderer.CreateTexture(bitmap.width, bitmap.height, bitmap.rgba.data());
+    info.name = p.name;
+    info.width = p.bitmap.width;
+    info.height = p.bitmap.height;
+    info.border = p.bitmap.border;
+    if (!renderer.IsHeadless()) info.texture = renderer.CreateTexture(p.bitmap.width, p.bitmap.height, p.bitmap.rgba.data());
     sprites_.push_back(std::move(info));
   }
 }

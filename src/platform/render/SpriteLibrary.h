@@ -12,6 +12,7 @@
 namespace eng {
 
 class Renderer;
+enum class BakeCacheRead;
 
 struct SpriteInfo {
   std::string name;
@@ -26,8 +27,12 @@ struct SpriteInfo {
 class SpriteLibrary {
  public:
   // Paints every built-in sprite (BuiltInSpriteNames) and uploads it to the renderer; a
-  // headless renderer keeps only the sizes. Replaces what was there.
-  void Build(Renderer& renderer);
+  // headless renderer keeps only the sizes. Replaces what was there. With a `cachePath` the
+  // painted pictures are kept in that file between runs: a file painted by this build is
+  // read instead of painting again; a missing, stale or broken one is painted anew and rewritten.
+  void Build(Renderer& renderer, const std::string& cachePath = "");
+  // What the last Build found in its cache file (Missing when it had none to read).
+  BakeCacheRead LastCacheRead() const { return lastCacheRead_; }
   // Frees the textures (call before the renderer shuts down).
   void Clear(Renderer& renderer);
 
@@ -38,6 +43,7 @@ class SpriteLibrary {
  private:
   std::vector<SpriteInfo> sprites_;
   std::vector<std::string> warned_;  // unknown names already reported
+  BakeCacheRead lastCacheRead_{};
 };
 
 }  // namespace eng
