@@ -11,55 +11,9 @@
 #include "platform/render/Renderer.h"
 
 namespace eng {
-namespace {
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_outline;
-layout(location = 4) in vec2 a_params;
-layout(location = 5) in vec2 a_local;
-uniform vec2 u_screenSize;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_outline;
-out vec2 v_params;
-out vec2 v_local;
-void main() {
-  v_uv = a_uv;
-  v_local = a_local;
-  v_color = a_color;
-  v_outline = a_outline;
-  v_params = a_params;
-  gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kFragmentMain = R"(
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_outline;
-in vec2 v_params;
-in vec2 v_local;
-out vec4 fragColor;
-uniform sampler2D u_atlas;
-uniform sampler2D u_image;
-void main() {
-  if (v_params.x > 0.5 && v_params.x < 1.5) {
-    fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
-  } else {
-    fragColor = texture(u_image, v_uv) * v_color;
-    if (v_params.x > 1.5) fragColor.a *= radialFillMask(v_local, v_params.y);
-  }
-  if (fragColor.a < 0.004) discard;
-}
-)";
-
-}  // namespace
 
 bool GlOverlayPass::Init() {
-  program_ = gl::BuildProgram("screen", kVertex, std::string(gl::kDistanceFieldGlsl) + gl::kRadialFillGlsl + kFragmentMain);
+  program_ = gl::BuildTextProgram("screen");
   if (!program_) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
@@ -109,9 +63,12 @@ void GlOverlayPass::Render(const std::vector<OverlayVertex>& vertices, const std
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "u_screenSize"), static_cast<float>(width), static_cast<float>(height));
+  // Pixels (origin at the bottom left) to clip space.
+  const float toClip[16] = {2.f / static_cast<float>(width), 0.f, 0.f, 0.f, 0.f, 2.f / static_cast<float>(height), 0.f, 0.f,
+                            0.f, 0.f, 1.f, 0.f, -1.f, -1.f, 0.f, 1.f};
+  glUniformMatrix4fv(glGetUniformLocation(program_, "u_viewProj"), 1, GL_FALSE, toClip);
   glUniform1i(glGetUniformLocation(program_, "u_atlas"), 0);
-  glUniform1i(glGetUniformLocation(program_, "u_image"), 1);
+  glUniform1i(glGetUniformLocation(program_, "u_images[0]"), 1);  // screen vertices name no image: the first
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glBindVertexArray(vao_);

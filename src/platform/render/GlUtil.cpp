@@ -37,6 +37,68 @@ GLuint Compile(GLenum type, const std::string& name, std::string_view source) {
   return shader;
 }
 
+// Text and images in one program, on screen and in the world: a vertex carries its position
+// (2D positions take z = 0 and w = 1), atlas or image coordinates, fill and outline colours,
+// what it draws (params.x: 1 text from the atlas, 0 an image, 2 an image under a radial fill
+// of params.y) and which of eight bound images (a vertex without one takes the first).
+const char* const kTextVertex = R"(
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_outline;
+layout(location = 4) in vec2 a_params;
+layout(location = 5) in vec2 a_local;
+layout(location = 6) in float a_image;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_outline;
+out vec2 v_params;
+out vec2 v_local;
+flat out int v_image;
+void main() {
+  v_uv = a_uv;
+  v_image = int(a_image + 0.5);
+  v_local = a_local;
+  v_color = a_color;
+  v_outline = a_outline;
+  v_params = a_params;
+  gl_Position = u_viewProj * a_position;
+}
+)";
+
+const char* const kTextFragmentMain = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_outline;
+in vec2 v_params;
+in vec2 v_local;
+flat in int v_image;
+out vec4 fragColor;
+uniform sampler2D u_atlas;
+uniform sampler2D u_images[8];
+// The run's image texture v_image; the gradients come from outside any branch, so the
+// filter is the same as a plain lookup.
+vec4 imageTexel(vec2 dx, vec2 dy) {
+  if (v_image < 4) {
+    if (v_image < 2) return v_image == 0 ? textureGrad(u_images[0], v_uv, dx, dy) : textureGrad(u_images[1], v_uv, dx, dy);
+    return v_image == 2 ? textureGrad(u_images[2], v_uv, dx, dy) : textureGrad(u_images[3], v_uv, dx, dy);
+  }
+  if (v_image < 6) return v_image == 4 ? textureGrad(u_images[4], v_uv, dx, dy) : textureGrad(u_images[5], v_uv, dx, dy);
+  return v_image == 6 ? textureGrad(u_images[6], v_uv, dx, dy) : textureGrad(u_images[7], v_uv, dx, dy);
+}
+void main() {
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
+  if (v_params.x > 0.5 && v_params.x < 1.5) {
+    fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
+  } else {
+    fragColor = imageTexel(dx, dy) * v_color;
+    if (v_params.x > 1.5) fragColor.a *= radialFillMask(v_local, v_params.y);
+  }
+  if (fragColor.a < 0.004) discard;
+}
+)";
+
 }  // namespace
 
 const char* const kDistanceFieldGlsl = R"(
@@ -97,6 +159,10 @@ uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, st
     return 0;
   }
   return program;
+}
+
+uint32_t BuildTextProgram(const std::string& name) {
+  return BuildProgram(name, kTextVertex, std::string(kDistanceFieldGlsl) + kRadialFillGlsl + kTextFragmentMain);
 }
 
 bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, int samples) {

@@ -22,6 +22,13 @@ extern const char* const kRadialFillGlsl;
 // Compiles and links; returns 0 and logs the compiler's message (with name) on failure.
 uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, std::string_view fragmentSource);
 
+// The one program of text, rectangles and images, on screen and in the world. Attributes:
+// 0 position (vec2 on screen, vec3 in the world), 1 uv, 2 colour, 3 outline colour, 4 params
+// (kind, outline width or fill amount), 5 position inside the quad (0..1), 6 which image
+// (0..7; without the attribute, 0). Uniforms: u_viewProj (positions to clip space), u_atlas
+// (the glyph atlas), u_images[8] (the images' texture units).
+uint32_t BuildTextProgram(const std::string& name);
+
 // A colour texture with a framebuffer, optionally with depth and stencil and a multisampled
 // twin that is resolved into the texture.
 struct ColorTarget {
