@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/DataFile.h"
+#include "platform/Json.h"
 #include "platform/ProcessReset.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"

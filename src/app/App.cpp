@@ -20,6 +20,7 @@
 #include "platform/Analytics.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"

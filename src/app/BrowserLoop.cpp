@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "platform/Json.h"
 #include "platform/PrefsWeb.h"
 #include "platform/RunStats.h"
 #include "platform/Scene.h"

@@ -8,6 +8,7 @@
 
 #include "camera/CameraLimiter.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraComponent.h"

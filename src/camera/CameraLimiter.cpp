@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/VectorUtils.h"
+#include "platform/Registry.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraComponent.h"

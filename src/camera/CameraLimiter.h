@@ -9,7 +9,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsHit.h"
 

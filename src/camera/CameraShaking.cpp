@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void CameraShaking::Describe(eng::TypeBuilder<CameraShaking>& t) {

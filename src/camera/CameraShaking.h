@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Singleton.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"
 

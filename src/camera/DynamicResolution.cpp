@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/RenderSystem.h"

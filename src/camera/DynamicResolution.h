@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "platform/render/RenderTypes.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
 #include "settings/SettingsData.h"

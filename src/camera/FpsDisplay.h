@@ -3,7 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 namespace eng {
 class TextLabel;

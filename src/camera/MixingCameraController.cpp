@@ -2,6 +2,7 @@
 #include "camera/MixingCameraController.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 void MixingCameraController::Describe(eng::TypeBuilder<MixingCameraController>& t) {
   using C = MixingCameraController;

@@ -5,7 +5,7 @@
 
 #include "core/Singleton.h"
 #include "platform/Easing.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Tween.h"
 #include "platform/animation/CameraMixer.h"
 

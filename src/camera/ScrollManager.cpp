@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"

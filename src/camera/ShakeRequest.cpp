@@ -2,6 +2,7 @@
 #include "camera/ShakeRequest.h"
 
 #include "camera/VirtualCamShaking.h"
+#include "platform/Registry.h"
 
 void ShakeRequest::Describe(eng::TypeBuilder<ShakeRequest>& t) {
   t.Op("ShakeCamera", static_cast<void (ShakeRequest::*)(float)>(&ShakeRequest::ShakeCamera));

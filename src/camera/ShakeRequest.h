@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 class ShakeRequest : public eng::Component {
  public:

@@ -2,6 +2,7 @@
 #include "camera/VirtualCamShaking.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void VirtualCamShaking::Describe(eng::TypeBuilder<VirtualCamShaking>& t) {

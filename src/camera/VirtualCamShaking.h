@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/CameraNoise.h"
 #include "platform/animation/VirtualCamera.h"
 

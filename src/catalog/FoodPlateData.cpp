@@ -1,6 +1,8 @@
 // One dish: registration of its fields and the data names of the dish kinds.
 #include "catalog/FoodPlateData.h"
 
+#include "platform/Registry.h"
+
 template <>
 const std::vector<std::pair<std::string, foodType>>& eng::EnumInfo<foodType>::Values() {
   static const std::vector<std::pair<std::string, foodType>> v{{"BROCCOLI", foodType::BROCCOLI},

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Codec.h"
 #include "platform/DataAsset.h"
+#include "platform/EnumInfo.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "catalog/Plate.h"
 
 // The dish kinds. The numeric values are part of the data (0 to 3). Pizza and fish are

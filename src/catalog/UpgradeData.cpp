@@ -6,6 +6,7 @@
 #include "core/FloatText.h"
 #include "core/MoneyRounding.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 
 void UpgradeData::Describe(eng::TypeBuilder<UpgradeData>& t) {
   t.Field("upgrade_pref_name", &UpgradeData::upgrade_pref_name)

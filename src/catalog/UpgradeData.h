@@ -5,7 +5,7 @@
 
 #include "core/DataBank.h"
 #include "platform/DataAsset.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // The level is stored under "Upgrade_" + upgrade_pref_name (int, 0 when missing); tracks with
 // the same name share it. The run-time fields are valid once Init ran (the shop calls it).

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/GameObject.h"
-#include "platform/Registry.h"
 #include "platform/ProcessReset.h"
 #include "platform/Scene.h"
+#include "platform/TypeInfo.h"
 
 // Base of the single-instance components: `RestaurantManager::Instance()`.
 template <class T>
@@ -34,7 +34,7 @@ class Singleton : public eng::Component {
 
   // The name of the object made by step 2: the type's registered name.
   static std::string TypeName() {
-    const eng::TypeInfo* t = eng::Registry::Get().Of<T>();
+    const eng::TypeInfo* t = eng::FindTypeInfo(typeid(T));
     return t ? t->name : std::string(typeid(T).name());
   }
 

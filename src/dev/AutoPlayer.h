@@ -10,7 +10,7 @@
 #include "dev/VirtualFinger.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 namespace eng {
 class EngineSystem;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void FixedFollowCamera::Describe(eng::TypeBuilder<FixedFollowCamera>& t) {

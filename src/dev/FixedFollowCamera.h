@@ -5,7 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 
 // Each late frame the object moves toward (the target's position, clamped on the ground to

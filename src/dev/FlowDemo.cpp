@@ -6,6 +6,7 @@
 #include "flow/StateMachineManager.h"
 #include "flow/StateMachineRunner.h"
 #include "flow/StateTransitionManager.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void FlowDemo::Describe(eng::TypeBuilder<FlowDemo>& t) {

@@ -5,7 +5,9 @@
 // after `resultSeconds`, starting a new round with an empty balance.
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/RegistryFwd.h"
 
 class State;
 class StateTransitionManager;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DataProvider.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void MoneyGainNotifier::Describe(eng::TypeBuilder<MoneyGainNotifier>& t) {

@@ -5,7 +5,7 @@
 #include "platform/AuthoredEvent.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // Each frame it compares the money with the value of the previous frame, in the whole units
 // the HUD's counter shows (truncated toward zero), so the amounts announced add up to what

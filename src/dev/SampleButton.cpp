@@ -2,6 +2,7 @@
 #include "dev/SampleButton.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 void SampleButton::Describe(eng::TypeBuilder<SampleButton>& t) {
   t.Field("colors", &SampleButton::colors)

@@ -8,7 +8,7 @@
 
 #include "core/DataBank.h"
 #include "platform/Image.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/ui/UiEventHandlers.h"
 
 // Put it on an object with an Image that is a pointer target. Clicks go through the UI

@@ -2,6 +2,7 @@
 #include "dev/SampleMarker.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/ui/OnScreenJoystick.h"
 
 // Moves its object over the ground plane at `speed` units per second along the joystick's

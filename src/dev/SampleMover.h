@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dev/SampleMove.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/ui/OnScreenJoystick.h"
 
 namespace eng {

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "platform/Registry.h"
+#include "platform/Component.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 
 namespace eng {

@@ -1,7 +1,8 @@
 // A sample character that walks to a chair, sits down for a while, stands up and walks off again.
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/Component.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 
 namespace eng {

@@ -8,6 +8,7 @@
 #include "dev/SampleSitter.h"
 #include "dev/SampleTriggerPad.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/RunStats.h"
 #include "platform/Scene.h"
 

@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/physics/Collider.h"
 
 void SampleTriggerPad::Describe(eng::TypeBuilder<SampleTriggerPad>& t) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/ParticleEmitter.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -4,6 +4,7 @@
 #include "economy/AreaUnlocker.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/audio/Audio.h"
 #include "restaurant/RestaurantManager.h"
 #include "restaurant/Table.h"

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/AuthoredEvent.h"
-#include "platform/Codec.h"
+#include "platform/Component.h"
+#include "platform/EnumInfo.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 class AreaUnlocker;
 class Table;

@@ -7,6 +7,7 @@
 #include "flow/LevelData.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 
 void AreaProgressReset::Describe(eng::TypeBuilder<AreaProgressReset>& t) {
   t.Field("levelsBank", &AreaProgressReset::levelsBank)

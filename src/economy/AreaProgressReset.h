@@ -4,7 +4,7 @@
 #include "flow/LevelsBank.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 class Area;
 

@@ -9,6 +9,7 @@
 #include "core/DataProvider.h"
 #include "economy/Area.h"
 #include "platform/Analytics.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/audio/Audio.h"

@@ -7,7 +7,7 @@
 #include "platform/AuthoredEvent.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "platform/animation/ParticleEmitter.h"
 #include "platform/physics/Collider.h"

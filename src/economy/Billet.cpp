@@ -8,6 +8,7 @@
 
 #include "economy/MoneyManager.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/audio/Audio.h"

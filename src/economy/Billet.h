@@ -3,7 +3,7 @@
 
 #include "catalog/UpgradeData.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
 

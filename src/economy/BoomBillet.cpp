@@ -5,6 +5,7 @@
 
 #include "economy/Billet.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
 

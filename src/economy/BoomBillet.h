@@ -5,7 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // The notes are this object's direct children (each with a Billet), gathered and stored on
 // creation and re-used by every burst; none is created or destroyed at run time.

@@ -1,6 +1,7 @@
 // A stopwatch of unscaled time.
 #include "economy/CoolDownEvent.h"
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void CoolDownEvent::Describe(eng::TypeBuilder<CoolDownEvent>& t) {

@@ -1,6 +1,7 @@
 // A stopwatch of unscaled time.
 #include "economy/CooldownLevelManager.h"
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void CooldownLevelManager::Describe(eng::TypeBuilder<CooldownLevelManager>& t) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 
 // Counts unscaled seconds from StartCooldown until EndCooldown; a time scale of 0 does not

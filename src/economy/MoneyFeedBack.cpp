@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/UnitConversion.h"
+#include "platform/Registry.h"
 #include "platform/Templates.h"
 
 namespace {

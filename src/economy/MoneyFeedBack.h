@@ -5,7 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/TextLabel.h"
 #include "platform/Transform.h"

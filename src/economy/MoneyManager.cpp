@@ -8,6 +8,7 @@
 #include "core/MoneyRounding.h"
 #include "economy/UpgradeManager.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 
 namespace {
 

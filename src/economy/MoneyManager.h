@@ -5,7 +5,7 @@
 
 #include "core/DataBank.h"
 #include "core/Singleton.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "platform/Tween.h"
 

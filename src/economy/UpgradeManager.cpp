@@ -5,6 +5,7 @@
 
 #include "economy/UpgradeSlot.h"
 #include "flow/UIBehaviourBase.h"
+#include "platform/Registry.h"
 #include "platform/Tween.h"
 #include "player/JoystickController.h"
 #include "player/Player.h"

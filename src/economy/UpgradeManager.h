@@ -6,7 +6,7 @@
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Tween.h"
 
 class JoystickController;

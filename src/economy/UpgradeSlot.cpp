@@ -5,6 +5,7 @@
 
 #include "economy/MoneyManager.h"
 #include "economy/UpgradeManager.h"
+#include "platform/Registry.h"
 #include "platform/audio/Audio.h"
 
 namespace {

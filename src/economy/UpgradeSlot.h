@@ -6,7 +6,7 @@
 #include "catalog/UpgradeData.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "platform/animation/ParticleEmitter.h"
 

@@ -1,6 +1,8 @@
 // Shared press, release and idle-pulse settings of the game's buttons.
 #include "flow/ButtonAnimations.h"
 
+#include "platform/Registry.h"
+
 void ButtonAnimations::Describe(eng::TypeBuilder<ButtonAnimations>& t) {
   using B = ButtonAnimations;
   t.Field("animStrength", &B::animStrength)

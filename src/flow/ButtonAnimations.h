@@ -6,7 +6,7 @@
 #include "flow/EaseCurve.h"
 #include "platform/DataAsset.h"
 #include "platform/Easing.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // Which way a press scales a button: Increase to rest x animStrength, Decrease to rest / animStrength.
 enum class ScaleWay : int32_t { Decrease = 0, Increase = 1 };

@@ -5,6 +5,7 @@
 
 #include "flow/ButtonScrollRelay.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/audio/Audio.h"
 
 void ButtonHolding::Describe(eng::TypeBuilder<ButtonHolding>& b) {

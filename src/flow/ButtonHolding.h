@@ -8,7 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"

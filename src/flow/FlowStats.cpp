@@ -5,6 +5,7 @@
 #include "flow/StateMachineManager.h"
 #include "flow/StateMachineRunner.h"
 #include "flow/StateTransitionManager.h"
+#include "platform/Json.h"
 #include "platform/RunStats.h"
 #include "platform/Scene.h"
 

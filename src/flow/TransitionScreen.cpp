@@ -2,6 +2,7 @@
 #include "flow/TransitionScreen.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 void TransitionScreen::Describe(eng::TypeBuilder<TransitionScreen>& t) {
   t.Field("inAnimClip", &TransitionScreen::inAnimClip).Field("outAnimClip", &TransitionScreen::outAnimClip);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/ClipPlayer.h"
 
 // The clip lengths set the transition's timing. An empty clip name plays nothing and

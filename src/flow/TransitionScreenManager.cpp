@@ -2,6 +2,7 @@
 #include "flow/TransitionScreenManager.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 void TransitionScreenManager::Describe(eng::TypeBuilder<TransitionScreenManager>& t) {
   using M = TransitionScreenManager;

@@ -8,7 +8,7 @@
 #include "flow/StateMachineDescription.h"
 #include "flow/TransitionScreen.h"
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/ui/Canvas.h"
 

@@ -2,6 +2,7 @@
 #include "flow/UIBehaviourBase.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

@@ -7,7 +7,7 @@
 
 #include "flow/UIBehaviour.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Tween.h"
 
 namespace eng {

@@ -2,6 +2,7 @@
 #include "flow/UI_MoveTween.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Easing.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Tween.h"
 
 namespace eng {

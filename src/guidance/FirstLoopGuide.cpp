@@ -13,6 +13,7 @@
 #include "guidance/OnboardManager.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "player/Player.h"
 #include "restaurant/FoodPickerSlot.h"

@@ -6,7 +6,7 @@
 #include "platform/AuthoredEvent.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 
 class Table;

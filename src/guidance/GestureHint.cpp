@@ -3,6 +3,7 @@
 
 #include "guidance/OnboardManager.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 void GestureHint::Describe(eng::TypeBuilder<GestureHint>& t) {
   t.Field("phase", &GestureHint::phase)

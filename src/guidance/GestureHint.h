@@ -7,8 +7,9 @@
 
 #include "guidance/TutorialManager.h"
 #include "platform/Component.h"
+#include "platform/EnumInfo.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 class OnboardManager;
 

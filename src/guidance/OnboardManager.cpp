@@ -7,6 +7,7 @@
 
 #include "flow/UIBehaviourBase.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/TextLabel.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"

@@ -6,7 +6,7 @@
 
 #include "core/Singleton.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 
 namespace eng {

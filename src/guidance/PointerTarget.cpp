@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/animation/Animator.h"
 

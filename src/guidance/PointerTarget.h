@@ -7,7 +7,7 @@
 
 #include "guidance/PointerTargetsRuntimeRef.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 
 namespace eng {

@@ -1,6 +1,8 @@
 // The shared set of guidance targets: the scene objects the guide arrow may point at.
 #include "guidance/PointerTargetsRuntimeRef.h"
 
+#include "platform/Registry.h"
+
 void PointerTargetsRuntimeRef::Describe(eng::TypeBuilder<PointerTargetsRuntimeRef>& t) {
   t.Op("Init", &PointerTargetsRuntimeRef::Init);
 }

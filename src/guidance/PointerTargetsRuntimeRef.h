@@ -6,7 +6,7 @@
 #include "platform/DataAsset.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // Entry i of currentTargets belongs to entry i of isPathTargets; both lists always have the
 // same length. An object may stand in the set more than once. Being a data asset, the set

@@ -8,6 +8,7 @@
 #include "economy/UpgradeManager.h"
 #include "guidance/FirstLoopGuide.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "player/Player.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/VectorUtils.h"
 #include "guidance/TrackerSystemManager.h"
+#include "platform/Registry.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"

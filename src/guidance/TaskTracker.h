@@ -10,7 +10,7 @@
 #include "guidance/PointerTargetsRuntimeRef.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
 

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/VectorUtils.h"
+#include "platform/Registry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshPath.h"
 #include "platform/navigation/NavMeshUtility.h"

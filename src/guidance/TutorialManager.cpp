@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void TutorialManager::Describe(eng::TypeBuilder<TutorialManager>& t) {

@@ -6,7 +6,7 @@
 
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/TextLabel.h"
 #include "platform/animation/Animator.h"

@@ -16,6 +16,7 @@
 #include "platform/AuthoredEvent.h"
 #include "platform/Component.h"
 #include "platform/DataAsset.h"
+#include "platform/EnumInfo.h"
 #include "platform/GameObject.h"
 #include "platform/LoadContext.h"
 #include "platform/Transform.h"
@@ -23,16 +24,22 @@
 
 namespace eng {
 
-const TypeInfo* FindTypeInfo(std::type_index type);
-const TypeInfo* FindTypeInfo(const std::string& name);
 std::string JsonKindName(const Json& j);
 
-// Names for the values of an enumeration used in data files. Specialise Values() for
-// each enumeration that appears in an authored field; data may give a name or a number.
-template <class E>
-struct EnumInfo {
-  static const std::vector<std::pair<std::string, E>>& Values();
-};
+namespace detail {
+// The few questions the readers below ask of a JSON value, answered out of line so that a
+// source declaring its fields compiles without the JSON library.
+bool JsonIsNull(const Json& j);
+bool JsonIsNumber(const Json& j);
+bool JsonIsArray(const Json& j);
+// The text of a string value; null for any other value.
+const std::string* JsonString(const Json& j);
+// The elements of an array value.
+size_t JsonSize(const Json& j);
+const Json& JsonElement(const Json& j, size_t i);
+// The value written as JSON text (for messages).
+std::string JsonDump(const Json& j);
+}  // namespace detail
 
 template <class T, class Enable = void>
 struct Codec;
@@ -52,10 +59,7 @@ struct HasOwnCodec<AuthoredEvent<A...>> : std::true_type {};
 template <>
 struct Codec<bool> {
   static std::string Expected() { return "a boolean"; }
-  static void Read(const Json& j, bool& out, LoadContext& ctx, const std::string& path) {
-    if (!j.is_boolean()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
-    out = j.get<bool>();
-  }
+  static void Read(const Json& j, bool& out, LoadContext& ctx, const std::string& path);
   static void Remap(bool&, const RemapTable&) {}
 };
 
@@ -67,19 +71,20 @@ bool JsonToInteger(const Json& j, long long lo, unsigned long long hi, long long
 bool JsonToFloat(const Json& j, float& out);
 // The integers and floats that make the numbers of a range message ("-5", "1.5").
 std::string NumberText(double v);
+// A number field's value: an integer of [lo, hi], a finite float, any finite double.
+// A value of another kind or outside the range is a data error.
+long long ReadInteger(const Json& j, long long lo, unsigned long long hi, LoadContext& ctx, const std::string& path);
+float ReadFloat(const Json& j, LoadContext& ctx, const std::string& path);
+double ReadDouble(const Json& j, LoadContext& ctx, const std::string& path);
 }  // namespace detail
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Expected() { return "an integer"; }
   static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
-    long long v = 0;
-    if (!detail::JsonToInteger(j, static_cast<long long>(std::numeric_limits<T>::min()),
-                               static_cast<unsigned long long>(std::numeric_limits<T>::max()), v))
-      ctx.Fail(path, "expected an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                         std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
-    out = static_cast<T>(v);
+    out = static_cast<T>(detail::ReadInteger(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                                             static_cast<unsigned long long>(std::numeric_limits<T>::max()), ctx,
+                                             path));
   }
   static void Remap(T&, const RemapTable&) {}
 };
@@ -88,12 +93,10 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string Expected() { return "a number"; }
   static void Read(const Json& j, T& out, LoadContext& ctx, const std::string& path) {
-    if (!j.is_number()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
-    if constexpr (std::is_same_v<T, float>) {
-      if (!detail::JsonToFloat(j, out)) ctx.Fail(path, "expected a finite number within float range, got " + j.dump());
-    } else {
-      out = static_cast<T>(j.get<double>());  // the parser accepts finite numbers only
-    }
+    if constexpr (std::is_same_v<T, float>)
+      out = detail::ReadFloat(j, ctx, path);
+    else
+      out = static_cast<T>(detail::ReadDouble(j, ctx, path));
   }
   static void Remap(T&, const RemapTable&) {}
 };
@@ -101,10 +104,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <>
 struct Codec<std::string> {
   static std::string Expected() { return "a string"; }
-  static void Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& path) {
-    if (!j.is_string()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
-    out = j.get<std::string>();
-  }
+  static void Read(const Json& j, std::string& out, LoadContext& ctx, const std::string& path);
   static void Remap(std::string&, const RemapTable&) {}
 };
 
@@ -116,15 +116,15 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return s;
   }
   static void Read(const Json& j, E& out, LoadContext& ctx, const std::string& path) {
-    if (j.is_string()) {
+    if (const std::string* text = detail::JsonString(j)) {
       for (const auto& [name, value] : EnumInfo<E>::Values())
-        if (name == j.get<std::string>()) {
+        if (name == *text) {
           out = value;
           return;
         }
-      ctx.Fail(path, "expected " + Expected() + ", got \"" + j.get<std::string>() + "\"");
+      ctx.Fail(path, "expected " + Expected() + ", got \"" + *text + "\"");
     }
-    if (j.is_number()) {
+    if (detail::JsonIsNumber(j)) {
       // A number must be the value of one of the names.
       long long v = 0;
       if (detail::JsonToInteger(j, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), v))
@@ -133,7 +133,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             out = value;
             return;
           }
-      ctx.Fail(path, "expected " + Expected() + " or the number of one of them, got " + j.dump());
+      ctx.Fail(path, "expected " + Expected() + " or the number of one of them, got " + detail::JsonDump(j));
     }
     ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
   }
@@ -141,71 +141,35 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 namespace detail {
-template <int N>
-void ReadFloats(const Json& j, float* out, LoadContext& ctx, const std::string& path, const char* expected) {
-  if (!j.is_array() || j.size() != N) ctx.Fail(path, std::string("expected ") + expected + ", got " + JsonKindName(j));
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) ctx.Fail(path + "/" + std::to_string(i), "expected a number, got " + JsonKindName(j[i]));
-    if (!JsonToFloat(j[i], out[i]))
-      ctx.Fail(path + "/" + std::to_string(i), "expected a finite number within float range, got " + j[i].dump());
-  }
-}
+// An array of exactly n finite floats into out[0..n).
+void ReadFloats(const Json& j, float* out, int n, LoadContext& ctx, const std::string& path, const char* expected);
 bool ParseHexColor(const std::string& s, glm::vec4& out);
 }  // namespace detail
 
 template <>
 struct Codec<glm::vec2> {
   static std::string Expected() { return "an array of 2 numbers"; }
-  static void Read(const Json& j, glm::vec2& out, LoadContext& ctx, const std::string& path) {
-    detail::ReadFloats<2>(j, &out.x, ctx, path, "an array of 2 numbers");
-  }
+  static void Read(const Json& j, glm::vec2& out, LoadContext& ctx, const std::string& path);
   static void Remap(glm::vec2&, const RemapTable&) {}
 };
 template <>
 struct Codec<glm::vec3> {
   static std::string Expected() { return "an array of 3 numbers"; }
-  static void Read(const Json& j, glm::vec3& out, LoadContext& ctx, const std::string& path) {
-    detail::ReadFloats<3>(j, &out.x, ctx, path, "an array of 3 numbers");
-  }
+  static void Read(const Json& j, glm::vec3& out, LoadContext& ctx, const std::string& path);
   static void Remap(glm::vec3&, const RemapTable&) {}
 };
 // Four numbers, or a colour as "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct Codec<glm::vec4> {
   static std::string Expected() { return "an array of 4 numbers or a \"#RRGGBB\" colour"; }
-  static void Read(const Json& j, glm::vec4& out, LoadContext& ctx, const std::string& path) {
-    if (j.is_string()) {
-      if (!detail::ParseHexColor(j.get<std::string>(), out)) ctx.Fail(path, "expected " + Expected());
-      return;
-    }
-    detail::ReadFloats<4>(j, &out.x, ctx, path, "an array of 4 numbers or a \"#RRGGBB\" colour");
-  }
+  static void Read(const Json& j, glm::vec4& out, LoadContext& ctx, const std::string& path);
   static void Remap(glm::vec4&, const RemapTable&) {}
 };
 // Euler angles in degrees [x, y, z], or a quaternion {"x":..,"y":..,"z":..,"w":..}.
 template <>
 struct Codec<glm::quat> {
   static std::string Expected() { return "euler angles [x, y, z] in degrees"; }
-  static void Read(const Json& j, glm::quat& out, LoadContext& ctx, const std::string& path) {
-    if (j.is_object()) {
-      glm::vec4 v(0, 0, 0, 1);
-      const char* keys[] = {"x", "y", "z", "w"};
-      for (int i = 0; i < 4; ++i) {
-        if (!j.contains(keys[i]) || !j[keys[i]].is_number() || !detail::JsonToFloat(j[keys[i]], v[i]))
-          ctx.Fail(path, "expected a quaternion with finite x, y, z, w");
-      }
-      const glm::quat q(v.w, v.x, v.y, v.z);
-      const float len = glm::length(q);
-      if (!std::isfinite(len) || len < 1e-6f) ctx.Fail(path, "expected a quaternion of finite, non-zero length");
-      out = q / len;
-      return;
-    }
-    glm::vec3 e;
-    detail::ReadFloats<3>(j, &e.x, ctx, path, "euler angles [x, y, z] in degrees");
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(e[i]) > 1e6f) ctx.Fail(path + "/" + std::to_string(i), "expected an angle from -1000000 to 1000000 degrees");
-    out = QuatFromEuler(e);
-  }
+  static void Read(const Json& j, glm::quat& out, LoadContext& ctx, const std::string& path);
   static void Remap(glm::quat&, const RemapTable&) {}
 };
 
@@ -213,10 +177,11 @@ template <class T>
 struct Codec<std::vector<T>> {
   static std::string Expected() { return "an array"; }
   static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) ctx.Fail(path, "expected an array, got " + JsonKindName(j));
+    if (!detail::JsonIsArray(j)) ctx.Fail(path, "expected an array, got " + JsonKindName(j));
+    const size_t n = detail::JsonSize(j);
     out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) Codec<T>::Read(j[i], out[i], ctx, path + "/" + std::to_string(i));
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) Codec<T>::Read(detail::JsonElement(j, i), out[i], ctx, path + "/" + std::to_string(i));
   }
   static void Remap(std::vector<T>& v, const RemapTable& table) {
     for (T& e : v) Codec<T>::Remap(e, table);
@@ -255,9 +220,10 @@ struct Codec<Ref<T>> {
   static std::string Expected() { return "a reference (string) or null"; }
   static void Read(const Json& j, Ref<T>& out, LoadContext& ctx, const std::string& path) {
     out.Reset();
-    if (j.is_null()) return;
-    if (!j.is_string()) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
-    const std::string ref = j.get<std::string>();
+    if (detail::JsonIsNull(j)) return;
+    const std::string* text = detail::JsonString(j);
+    if (!text) ctx.Fail(path, "expected " + Expected() + ", got " + JsonKindName(j));
+    const std::string ref = *text;
     if (ref.empty()) return;
     Ref<T>* slot = &out;
     auto resolve = [slot, ref, path, &ctx]() {
@@ -321,7 +287,7 @@ struct Codec<std::shared_ptr<T>> {
   static std::string Expected() { return "an object with a \"type\""; }
   static void Read(const Json& j, std::shared_ptr<T>& out, LoadContext& ctx, const std::string& path) {
     out.reset();
-    if (j.is_null()) return;
+    if (detail::JsonIsNull(j)) return;
     const TypeInfo* base = FindTypeInfo(typeid(T));
     ENG_ASSERT(base != nullptr, "a polymorphic field's base type is not registered");
     const TypeInfo* made = nullptr;

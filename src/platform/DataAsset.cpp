@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/DataFile.h"
+#include "platform/Json.h"
 #include "platform/LoadContext.h"
 #include "platform/Registry.h"
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/Json.h"
 #include "platform/NearestName.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"

@@ -28,16 +28,6 @@ std::string ReadTextFile(const std::string& path);
 // numbers out of range, and for nesting deeper than kMaxJsonDepth.
 Json ParseJsonText(const std::string& text, const std::string& file);
 
-// Runs `read` (a reader of `file`'s parsed JSON), turning an error of the JSON library that
-// escapes it into a DataError naming the file.
-template <class F>
-decltype(auto) ReadingFile(const std::string& file, F&& read) {
-  try {
-    return std::forward<F>(read)();
-  } catch (const Json::exception& e) {
-    throw DataError(file, "", std::string("unreadable value: ") + e.what());
-  }
-}
 // The *.json files of a folder, sorted by name (missing folder: empty list).
 std::vector<std::string> ListJsonFiles(const std::string& folder);
 

@@ -2,6 +2,7 @@
 #include "platform/LoadContext.h"
 
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/JsonLocate.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/Json.h"
 #include "platform/NearestName.h"
 
 namespace eng {

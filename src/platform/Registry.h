@@ -202,9 +202,10 @@ class TypeBuilder {
       o.parseArg = [](const Json& j, ArgValue& out, LoadContext& ctx, const std::string& path) {
         out = ArgValue{};
         out.kind = ArgValue::Kind::Ref;
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
-        if (!j.is_string()) ctx.Fail(path, "expected a reference (string), got " + JsonKindName(j));
-        const std::string ref = j.get<std::string>();
+        const std::string* text = detail::JsonString(j);
+        if (detail::JsonIsNull(j) || (text && text->empty())) return;
+        if (!text) ctx.Fail(path, "expected a reference (string), got " + JsonKindName(j));
+        const std::string ref = *text;
         ArgValue* slot = &out;
         auto resolve = [slot, ref, path, &ctx]() {
           Object* obj = detail::ResolveRef<U>(ref, ctx, path);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Json.h"
+
 namespace eng {
 namespace {
 std::vector<RunStats::Contributor>& List() {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/DataFile.h"
+#include "platform/Json.h"
 #include "platform/LoadContext.h"
 #include "platform/NearestName.h"
 #include "platform/Scene.h"

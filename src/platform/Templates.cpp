@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/DataFile.h"
+#include "platform/Json.h"
 #include "platform/LoadContext.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"

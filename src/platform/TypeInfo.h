@@ -9,15 +9,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/Object.h"
 
 namespace eng {
 
+// The parsed form of data files. Only its name is visible here; code that builds or reads
+// documents includes platform/Json.h.
 using Json = nlohmann::json;
 class LoadContext;
 class TypeInfo;
+
+// The registered type of a C++ type, or of a name used in data files; null when none is.
+const TypeInfo* FindTypeInfo(std::type_index type);
+const TypeInfo* FindTypeInfo(const std::string& name);
 
 // Maps template objects and components to their copies while a template is instantiated.
 class RemapTable {

@@ -3,6 +3,7 @@
 
 #include "flow/PanelNavigator.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "player/SetAnchor.h"

@@ -6,7 +6,7 @@
 #include "core/SharedRefs.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/ui/OnScreenJoystick.h"
 

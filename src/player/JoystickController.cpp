@@ -7,6 +7,7 @@
 #include "core/VectorUtils.h"
 #include "flow/PanelNavigator.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "player/CustomJoystick.h"

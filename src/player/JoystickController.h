@@ -6,7 +6,7 @@
 
 #include "core/SharedRefs.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraComponent.h"
 

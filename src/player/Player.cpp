@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/animation/Animator.h"

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/Registry.h"
 #include "platform/ui/RectTransform.h"
 
 template <>

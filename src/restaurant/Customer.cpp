@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/animation/Animator.h"

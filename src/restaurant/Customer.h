@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Codec.h"
 #include "platform/Component.h"
+#include "platform/EnumInfo.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Routine.h"
 #include "platform/Transform.h"
 

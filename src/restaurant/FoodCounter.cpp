@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/Registry.h"
+
 void FoodCounter::Describe(eng::TypeBuilder<FoodCounter>& t) {
   t.Field("burgerOrderCountText", &FoodCounter::burgerOrderCountText)
       .Field("burgerOrderCount", &FoodCounter::burgerOrderCount)

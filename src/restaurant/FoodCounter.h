@@ -3,7 +3,7 @@
 
 #include "core/Singleton.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "catalog/FoodPlateData.h"
 

@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "player/Player.h"

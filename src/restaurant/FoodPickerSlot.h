@@ -3,7 +3,7 @@
 
 #include "platform/Image.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/ClipPlayer.h"
 #include "catalog/FoodPlateData.h"
 

@@ -2,6 +2,7 @@
 #include "restaurant/FoodPlateBank.h"
 
 #include "platform/Random.h"
+#include "platform/Registry.h"
 
 void FoodPlateBank::Describe(eng::TypeBuilder<FoodPlateBank>& t) {
   t.Field("foodPlateDatas", &FoodPlateBank::foodPlateDatas);

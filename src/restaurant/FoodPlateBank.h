@@ -5,7 +5,7 @@
 
 #include "platform/DataAsset.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "catalog/FoodPlateData.h"
 
 class FoodPlateBank : public eng::DataAsset {

@@ -1,6 +1,7 @@
 // The plate pool: creation of every plate, lending by kind and return.
 #include "restaurant/FoodPool.h"
 
+#include "platform/Registry.h"
 #include "platform/Templates.h"
 #include "platform/Tween.h"
 

@@ -6,7 +6,7 @@
 #include "core/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "catalog/FoodPlateData.h"
 
 // Plates are created once, as inactive children of the pool's object, and never created or

@@ -5,6 +5,7 @@
 #include "economy/Area.h"
 #include "flow/StateTransitionManager.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Templates.h"
 #include "platform/audio/Audio.h"
 

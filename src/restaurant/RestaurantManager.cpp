@@ -7,6 +7,7 @@
 #include "guidance/OnboardManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
 #include "platform/navigation/NavMeshSurface.h"

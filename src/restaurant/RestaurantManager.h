@@ -9,7 +9,7 @@
 #include "catalog/UpgradeData.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/Transform.h"
 #include "restaurant/Customer.h"
 #include "restaurant/FoodPlateBank.h"

@@ -12,6 +12,7 @@
 #include "flow/LevelLoader.h"
 #include "flow/LevelTitle.h"
 #include "guidance/OnboardManager.h"
+#include "platform/Json.h"
 #include "platform/Prefs.h"
 #include "platform/RunStats.h"
 #include "platform/Scene.h"

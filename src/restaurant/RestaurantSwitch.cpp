@@ -2,6 +2,7 @@
 #include "restaurant/RestaurantSwitch.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"

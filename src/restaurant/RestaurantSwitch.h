@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 // Sits beside the level loader. The live restaurant is the one RestaurantManager of the scene
 // (a restaurant being destroyed this frame no longer counts).

@@ -1,6 +1,7 @@
 // Registers the restaurant's components and data assets.
 #include "restaurant/RestaurantTypes.h"
 
+#include "platform/Registry.h"
 #include "restaurant/Customer.h"
 #include "restaurant/FoodCounter.h"
 #include "restaurant/FoodPickerSlot.h"

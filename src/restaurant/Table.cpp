@@ -5,6 +5,7 @@
 
 #include "economy/BoomBillet.h"
 #include "guidance/OnboardManager.h"
+#include "platform/Registry.h"
 #include "platform/Tween.h"
 #include "platform/audio/Audio.h"
 #include "player/Player.h"

@@ -3,6 +3,7 @@
 
 #include "core/FloatText.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 namespace eng {
 template <>

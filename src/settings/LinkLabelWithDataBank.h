@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DataBank.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 
 // Subscribes on creation to each bound value's change event; each change writes the bare

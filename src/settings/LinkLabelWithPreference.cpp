@@ -4,6 +4,7 @@
 #include "core/FloatText.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 
 namespace eng {
 template <>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 
 // Refreshes when enabled, and every frame while updateInUpdate is set.

@@ -2,6 +2,7 @@
 #include "settings/Reset.h"
 
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/Services.h"
 
 void Reset::Describe(eng::TypeBuilder<Reset>& t) {

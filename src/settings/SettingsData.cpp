@@ -1,6 +1,8 @@
 // The authored settings asset and the names of its frame-rate choice.
 #include "settings/SettingsData.h"
 
+#include "platform/Registry.h"
+
 namespace eng {
 template <>
 const std::vector<std::pair<std::string, SettingsData::TARGET_FPS>>& EnumInfo<SettingsData::TARGET_FPS>::Values() {

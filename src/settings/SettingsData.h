@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/DataAsset.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 
 class SettingsData : public eng::DataAsset {
  public:

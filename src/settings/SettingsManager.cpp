@@ -2,6 +2,7 @@
 #include "settings/SettingsManager.h"
 
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/Services.h"
 
 void SettingsManager::Describe(eng::TypeBuilder<SettingsManager>& t) {

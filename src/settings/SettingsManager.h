@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "settings/SettingsData.h"
 
 class SettingsManager : public eng::Component {

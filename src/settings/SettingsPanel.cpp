@@ -2,6 +2,7 @@
 #include "settings/SettingsPanel.h"
 
 #include "platform/Prefs.h"
+#include "platform/Registry.h"
 #include "platform/Services.h"
 
 void SettingsPanel::Describe(eng::TypeBuilder<SettingsPanel>& t) {

@@ -5,7 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Image.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "settings/SettingsData.h"
 

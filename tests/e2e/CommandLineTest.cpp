@@ -6,9 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "GameRun.h"
+#include "platform/Json.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +20,7 @@ TEST_F(Cli, HeadlessRunPrintsStatistics) {
   ASSERT_EQ(r.status, 0) << r.out;
   const size_t brace = r.out.find('{');
   ASSERT_NE(brace, std::string::npos) << r.out;
-  const nlohmann::json stats = nlohmann::json::parse(r.out.substr(brace));
+  const eng::Json stats = eng::Json::parse(r.out.substr(brace));
   EXPECT_EQ(stats["frames"], 600);
   EXPECT_NEAR(stats["game_seconds"].get<double>(), 10.0, 0.01);
   for (const char* key : {"wall_seconds", "seed", "scene", "frame_us", "errors"}) EXPECT_TRUE(stats.contains(key)) << key;
@@ -82,7 +81,7 @@ TEST_F(Cli, BrokenPreferenceFileIsKeptAsideAndAGoodOneWritten) {
     std::ifstream in(prefs);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_TRUE(nlohmann::json::accept(ss.str())) << "a good file is saved in its place";
+    EXPECT_TRUE(eng::Json::accept(ss.str())) << "a good file is saved in its place";
   }
 }
 

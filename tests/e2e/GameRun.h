@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/Json.h"
 
 struct GameRun {
   int status = -1;
   std::string out;       // standard output and error together
-  nlohmann::json stats;  // the first JSON object of the output (the --stats - document), if any
+  eng::Json stats;       // the first JSON object of the output (the --stats - document), if any
 };
 
 // Skips the rest of a test that starts the executable where there is none to start: the tests
@@ -38,7 +38,7 @@ inline GameRun RunGame(const std::string& args) {
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   const size_t brace = r.out.find('{');
-  if (brace != std::string::npos) r.stats = nlohmann::json::parse(r.out.substr(brace), nullptr, false);
+  if (brace != std::string::npos) r.stats = eng::Json::parse(r.out.substr(brace), nullptr, false);
   return r;
 }
 

@@ -3,12 +3,11 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "GameRun.h"
 #include "RestaurantSession.h"
 #include "economy/AreaUnlocker.h"
 #include "flow/UIBehaviourBase.h"
+#include "platform/Json.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -33,7 +32,7 @@ class Progress : public RestaurantSession {
     std::ifstream in(eng::AnalyticsPathBeside(prefsPath_));
     int n = 0;
     for (std::string line; std::getline(in, line);) {
-      const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+      const eng::Json e = eng::Json::parse(line, nullptr, false);
       if (!e.is_discarded() && e.value("event", "") == name && e.value("value", -1.f) == 0.f) ++n;
     }
     return n;

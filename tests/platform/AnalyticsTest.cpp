@@ -6,7 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+
+#include "platform/Json.h"
 
 namespace fs = std::filesystem;
 
@@ -55,7 +56,7 @@ TEST_F(AnalyticsTest, FlushAppendsOneParseableLinePerEvent) {
   std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), std::size(expected));
   for (size_t i = 0; i < lines.size(); ++i) {
-    nlohmann::json j = nlohmann::json::parse(lines[i]);
+    eng::Json j = eng::Json::parse(lines[i]);
     EXPECT_EQ(j.at("event"), expected[i].name);
     EXPECT_EQ(j.at("value").get<float>(), expected[i].value);
     EXPECT_TRUE(j.at("t").is_number_integer());

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/Json.h"
+
 namespace {
 
 double ExactPercentile(std::vector<double> v, double p) {

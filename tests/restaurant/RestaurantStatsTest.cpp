@@ -6,6 +6,7 @@
 #include "flow/FlowTypes.h"
 #include "flow/LevelLoader.h"
 #include "guidance/OnboardManager.h"
+#include "platform/Json.h"
 #include "platform/RunStats.h"
 
 namespace {

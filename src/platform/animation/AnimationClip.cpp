@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 
 namespace eng {
 

@@ -1,6 +1,7 @@
 // Registers the animation module's types and the data names of its enumerations.
 #include "platform/animation/AnimationTypes.h"
 
+#include "platform/Registry.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/CameraMixer.h"
 #include "platform/animation/CameraNoise.h"

@@ -1,7 +1,8 @@
 // Registration of the animation module's components, assets and records with the data registry.
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/EnumInfo.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/HumanoidMotion.h"

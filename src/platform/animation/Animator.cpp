@@ -7,6 +7,7 @@
 #include "platform/DataError.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/animation/HumanoidRig.h"
 

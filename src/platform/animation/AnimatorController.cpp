@@ -2,6 +2,7 @@
 #include "platform/animation/AnimatorController.h"
 
 #include "platform/DataError.h"
+#include "platform/Registry.h"
 #include "platform/animation/AnimationTypes.h"
 
 namespace eng {

@@ -1,6 +1,7 @@
 // Camera noise offsets.
 #include "platform/animation/CameraNoise.h"
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/animation/ValueNoise.h"

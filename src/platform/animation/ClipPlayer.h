@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/ClipLibrary.h"
 #include "platform/animation/BoundClip.h"

@@ -2,6 +2,7 @@
 #include "platform/animation/HumanoidRig.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/animation/ParticleSim.h"
 
 namespace eng {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 
 namespace eng {
 

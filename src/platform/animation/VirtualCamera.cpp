@@ -2,6 +2,7 @@
 #include "platform/animation/VirtualCamera.h"
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/animation/CameraBrain.h"
 #include "platform/animation/CameraNoise.h"
 

@@ -7,6 +7,7 @@
 
 #include "platform/DataError.h"
 #include "platform/DataFile.h"
+#include "platform/Json.h"
 #include "platform/input/Input.h"
 
 namespace eng {
