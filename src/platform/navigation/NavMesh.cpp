@@ -156,7 +156,8 @@ bool NavMesh::Rebuild(const NavBuildInput& input) {
         const auto old = m.tiles.find(key);
         if (old != m.tiles.end() && old->second.hash == hash) continue;
         Change c{x, z, hash, {}};
-        const bool built = builder.Build(x, z, c.data);
+        // A closed tile (no floor, or under a locked room's cover) is recorded as empty unbuilt.
+        const bool built = builder.TileIsClosed(x, z) || builder.Build(x, z, c.data);
         if (built && c.data.polyCount > maxPolys) {
           dtFree(c.data.data);
           Log::Error("navigation build failed: too many polygons in a tile");

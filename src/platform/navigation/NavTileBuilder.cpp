@@ -213,6 +213,47 @@ uint64_t NavTileBuilder::TileHash(int tx, int tz) const {
   return h;
 }
 
+bool NavTileBuilder::TileIsClosed(int tx, int tz) const {
+  const Bounds r = Reach(tx, tz);
+  auto overlaps = [&](const Bounds& b) {
+    return b.minX <= r.maxX && b.maxX >= r.minX && b.minZ <= r.maxZ && b.maxZ >= r.minZ;
+  };
+  // The height range of the walkable floors within reach.
+  bool any = false;
+  float lowY = 0.0f, highY = 0.0f;
+  for (size_t i = 0; i < areas_.size(); ++i) {
+    if (areas_[i] != RC_WALKABLE_AREA || !overlaps(triBounds_[i])) continue;
+    for (int k = 0; k < 3; ++k) {
+      const float y = verts_[i * 9 + static_cast<size_t>(k) * 3 + 1];
+      lowY = any ? std::min(lowY, y) : y;
+      highY = any ? std::max(highY, y) : y;
+      any = true;
+    }
+  }
+  if (!any) return true;
+  const NavMeshSettings& s = settings_;
+  const float corners[4][2] = {{r.minX, r.minZ}, {r.maxX, r.minZ}, {r.maxX, r.maxZ}, {r.minX, r.maxZ}};
+  for (const NavObstacle& o : obstacles_) {
+    if (o.shape != NavObstacleShape::Box) continue;
+    // A cell of voxel height either way of the blocked band stays out of doubt.
+    if (!(o.minY - s.agentHeight + s.cellHeight < lowY && highY < o.maxY - s.cellHeight)) continue;
+    const float yaw = o.rotation * kDegToRad;
+    const float c = std::cos(yaw), sn = std::sin(yaw);
+    bool covers = true;
+    for (const auto& p : corners) {
+      // Into the box's own axes (the inverse of RectCorner's turn).
+      const float dx = p[0] - o.center.x, dz = p[1] - o.center.z;
+      const float lx = dx * c - dz * sn, lz = dx * sn + dz * c;
+      if (std::fabs(lx) > o.halfExtents.x || std::fabs(lz) > o.halfExtents.y) {
+        covers = false;
+        break;
+      }
+    }
+    if (covers) return true;
+  }
+  return false;
+}
+
 bool NavTileBuilder::Build(int tx, int tz, NavTileData& out) const {
   out = NavTileData{};
   if (areas_.empty()) return true;

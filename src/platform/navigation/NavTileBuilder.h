@@ -39,6 +39,10 @@ class NavTileBuilder {
   void TileRange(int& minX, int& minZ, int& maxX, int& maxZ) const;
   // A fingerprint of everything that shapes tile (tx, tz): the items within its reach.
   uint64_t TileHash(int tx, int tz) const;
+  // True when nothing within reach of tile (tx, tz) can be walked, so the tile builds to
+  // nothing and need not be voxelised: no walkable floor lies there, or one box obstacle
+  // (such as a locked room's cover) spans the whole reach at the height of every floor in it.
+  bool TileIsClosed(int tx, int tz) const;
   // Builds tile (tx, tz). False (logged) when a build stage fails.
   bool Build(int tx, int tz, NavTileData& out) const;
 

@@ -10,6 +10,7 @@
 #include "NavTestScenes.h"
 #include "platform/Log.h"
 #include "platform/navigation/NavPathSampler.h"
+#include "platform/navigation/NavTileBuilder.h"
 
 namespace eng {
 namespace {
@@ -94,6 +95,50 @@ TEST_F(NavMeshTest, RebuildRedoesOnlyTheTilesWhoseInputChanged) {
   EXPECT_TRUE(mesh.IsOnMesh({3, 0, 3}));
   ASSERT_TRUE(mesh.CalculatePath({-15, 0, -15}, {15, 0, 15}, path));
   EXPECT_NEAR(path.Length(), std::sqrt(2.0f) * 30.0f, 0.1f);
+}
+
+TEST_F(NavMeshTest, TilesUnderALockedRoomsCoverAreSkippedWithTheSamePaths) {
+  // One cover over the left half closes whole tiles there; eight strips over the same ground
+  // close none (each is narrower than a tile), so every tile of that surface is built.
+  NavBuildInput covered = Room(20, 20);
+  covered.obstacles.push_back(Wall({-10, 0, 0}, 8.0f, 18.0f));
+  NavBuildInput strips = Room(20, 20);
+  for (int i = 0; i < 8; ++i) {  // [-18, -2] in overlapping strips
+    const float lo = -18.0f + 2.0f * static_cast<float>(i) - (i > 0 ? 0.05f : 0.0f);
+    const float hi = -16.0f + 2.0f * static_cast<float>(i) + (i < 7 ? 0.05f : 0.0f);
+    strips.obstacles.push_back(Wall({0.5f * (lo + hi), 0, 0}, 0.5f * (hi - lo), 18.0f));
+  }
+  const NavMeshSettings settings;
+  const NavTileBuilder coverBuilder(settings, covered), stripBuilder(settings, strips);
+  int minX, minZ, maxX, maxZ, closedUnderCover = 0, closedUnderStrips = 0;
+  coverBuilder.TileRange(minX, minZ, maxX, maxZ);
+  for (int z = minZ; z <= maxZ; ++z)
+    for (int x = minX; x <= maxX; ++x) {
+      closedUnderCover += coverBuilder.TileIsClosed(x, z);
+      closedUnderStrips += stripBuilder.TileIsClosed(x, z);
+    }
+  EXPECT_EQ(closedUnderCover, 4);  // one column of tiles lies wholly under it, with its reach
+  EXPECT_EQ(closedUnderStrips, 0);
+
+  NavMesh stripMesh;
+  ASSERT_TRUE(stripMesh.Init());
+  ASSERT_TRUE(mesh.Rebuild(covered));
+  ASSERT_TRUE(stripMesh.Rebuild(strips));
+  EXPECT_EQ(mesh.PolygonCount(), stripMesh.PolygonCount());
+  const glm::vec3 ends[][2] = {{{1, 0, -19}, {19, 0, 19}},  {{1.5f, 0, 0}, {18, 0, 0}},
+                               {{5, 0, 19.5f}, {5, 0, -19.5f}}, {{-19, 0, 19.5f}, {19, 0, -19.5f}},
+                               {{-10, 0, 0}, {10, 0, 0}}};  // the last starts under the cover
+  for (const auto& e : ends) {
+    NavPath other;
+    const bool found = mesh.CalculatePath(e[0], e[1], path);
+    ASSERT_EQ(found, stripMesh.CalculatePath(e[0], e[1], other));
+    if (!found) continue;
+    EXPECT_EQ(path.status, other.status);
+    ASSERT_EQ(path.corners.size(), other.corners.size());
+    for (size_t i = 0; i < path.corners.size(); ++i) EXPECT_LT(glm::distance(path.corners[i], other.corners[i]), 1e-4f);
+  }
+  EXPECT_FALSE(mesh.IsOnMesh({-10, 0, 0}));
+  EXPECT_TRUE(mesh.IsOnMesh({10, 0, 0}));
 }
 
 TEST_F(NavMeshTest, FailedRebuildKeepsThePreviousSurface) {
