@@ -276,9 +276,14 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
     s.overlayPass.Render(s.overlay, s.batches, s.atlasTexture, picture.width, picture.height, s.stats);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.hasPicture = true;
-    // In a browser glGetError waits for the GPU process (about a millisecond), so there only
-    // the first frames are checked.
+    // Debug and CI builds check every frame, where a fault should fail the tests; a release
+    // build checks only the first frames, since glGetError waits for the GPU (in a browser for
+    // the GPU process, about a millisecond).
+#if defined(NDEBUG)
+    const bool checkErrors = s.frame < 120;
+#else
     const bool checkErrors = !ENG_GL_ES || s.frame < 120;
+#endif
     const GLenum error = checkErrors && !s.reportedGlError ? glGetError() : GL_NO_ERROR;
     if (error != GL_NO_ERROR) {
       Log::Error("OpenGL error " + std::to_string(error) + " in frame " + std::to_string(s.frame));
