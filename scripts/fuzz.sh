@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the data readers (clang, ASan + UBSan) in build/fuzz and runs
-# each for a while, several at once. Without clang or its libFuzzer it says so and skips.
+# Builds the libFuzzer targets of the data readers (clang, ASan + UBSan) in the asan preset's
+# tree, build/asan (the one scripts/asan.sh tests in), and runs each for a while, several at
+# once. Without clang or its libFuzzer it says so and skips.
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
-# SECONDS_PER_TARGET defaults to 45; FUZZ_OPT=-O1 builds optimised (for long runs). The targets
+# SECONDS_PER_TARGET defaults to 45; FUZZ_OPT=-O1 builds optimised (for long runs; the whole
+# tree is then rebuilt, and again at -O0 on the next run without it). The targets
 # are fuzz_scene, fuzz_templates, fuzz_assets, fuzz_prefs and fuzz_input (all by default). Seeds
 # come from content/ (and docs/screenshots/ for input scripts, tests/fuzz/seeds/ for preference
 # files); the corpus grown by earlier runs is kept in build/fuzz/corpus/. A crashing input is
-# written to build/fuzz/findings/ and the script exits 1; replay it with `build/fuzz/<target> FILE`.
+# written to build/fuzz/findings/ and the script exits 1; replay it with `build/asan/<target> FILE`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,11 +34,11 @@ fi
 # Unoptimised by default: with ASan and UBSan clang compiles -O1 several times slower, and a
 # short run gains little from the speed. FUZZ_OPT=-O1 suits long runs.
 opt="${FUZZ_OPT:--O0}"
-build=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -gline-tables-only" \
-  -DRESTAURANT_FUZZ=ON -DRESTAURANT_TESTS=OFF -DRESTAURANT_BENCH=OFF > /dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+bin=build/asan   # the preset's tree: its targets
+build=build/fuzz  # what fuzzing keeps: corpus, findings, logs
+cmake --preset asan -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -gline-tables-only" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -gline-tables-only" > /dev/null
+cmake --build --preset asan -j "$(nproc)" --target "${targets[@]}"
 
 # Seeds, refreshed from the sources every run (the grown corpus stays).
 seed() {  # seed TARGET FILE...
@@ -66,7 +68,7 @@ pids=()
 names=()
 run() {
   local t="$1"
-  "$build/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict="$dict" -artifact_prefix="$build/findings/$t-" "$build/corpus/$t" > "$build/logs/$t.log" 2>&1
 }
 for t in "${targets[@]}"; do
