@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/Json.h"
 
 extern char** environ;
 
@@ -86,7 +86,7 @@ Launch RunOnce(const std::vector<std::string>& args) {
     launch.error = args[0] + " failed";
     return launch;
   }
-  const nlohmann::json stats = nlohmann::json::parse(text, nullptr, false);
+  const eng::Json stats = eng::Json::parse(text, nullptr, false);
   if (!stats.is_object() || !stats.contains("first_frame")) {
     launch.error = args[0] + " reported no first frame";
     return launch;
