@@ -1,0 +1,76 @@
+// Whole-program start-up: when the first frame was drawn, and the baked pictures the game
+// keeps beside the preferences (read when sound, baked again when missing or broken).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs without a display, so a drawn run renders offscreen whatever the machine has.
+class Startup : public GameRunTest {
+ protected:
+  void SetUp() override {
+    GameRunTest::SetUp();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_)
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    GameRunTest::TearDown();
+  }
+  GameRun Drawn(int frames) {
+    return RunGame("--prefs " + (dir_ / "prefs.json").string() + " --frames " + std::to_string(frames) +
+                   " --stats -");
+  }
+  fs::path Cache(const char* name) const { return dir_ / "cache" / name; }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Startup, TheStatisticsSayWhenTheFirstFrameWasDrawn) {
+  const GameRun r = Drawn(2);
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(r.stats.contains("first_frame")) << r.out;
+  const double ms = r.stats["first_frame"]["ms"].get<double>();
+  EXPECT_GT(ms, 0.0);
+  EXPECT_LE(ms, r.stats["wall_seconds"].get<double>() * 1000.0);
+  EXPECT_GT(r.stats["first_frame"]["monotonic_us"].get<long long>(), 0);
+  const GameRun none = RunGame("--headless --fresh --frames 0 --stats -");
+  ASSERT_EQ(none.status, 0) << none.out;
+  EXPECT_FALSE(none.stats.contains("first_frame"));  // no frame, no time
+}
+
+TEST_F(Startup, BakedPicturesAreKeptBesideThePreferencesAndBakedAgainWhenBroken) {
+  ASSERT_EQ(Drawn(1).status, 0);
+  ASSERT_TRUE(fs::is_regular_file(Cache("fonts.bake")));
+  ASSERT_TRUE(fs::is_regular_file(Cache("sprites.bake")));
+  const auto fontsWritten = fs::last_write_time(Cache("fonts.bake"));
+  const auto size = fs::file_size(Cache("sprites.bake"));
+
+  // A sound file is read, not written again.
+  const GameRun again = Drawn(1);
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(fs::last_write_time(Cache("fonts.bake")), fontsWritten);
+
+  // A file cut short is baked again whole, and the run draws as ever.
+  fs::resize_file(Cache("sprites.bake"), size / 2);
+  const GameRun broken = Drawn(1);
+  ASSERT_EQ(broken.status, 0) << broken.out;
+  EXPECT_EQ(broken.stats["errors"], 0) << broken.out;
+  EXPECT_EQ(fs::file_size(Cache("sprites.bake")), size);
+}
+
+}  // namespace
