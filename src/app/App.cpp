@@ -14,13 +14,13 @@
 #include <iostream>
 #include <memory>
 
+#include "camera/QualityDirector.h"
 #include "camera/RendererImagePasses.h"
 #include "dev/AutoPlayer.h"
 #include "dev/DevConsole.h"
 #include "platform/Analytics.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -92,6 +92,7 @@ bool SaveScreenshot(const std::string& path, const CommandLine& options, eng::Re
   eng::RenderSystem offscreen;
   if (!offscreen.Init(RenderDef(options, eng::WindowMode::Offscreen))) return false;
   offscreen.AddWorldDrawHook(eng::DrawParticleEmitters);
+  QualityDirector::ApplyTier(offscreen.renderer(), TierChooser(QualitySetting::Current()).Tier());
   offscreen.RenderScene(scene);
   const bool ok = offscreen.renderer().SaveScreenshotPNG(path);
   offscreen.Shutdown();
@@ -137,6 +138,7 @@ struct AppRun::State {
   eng::Scene scene{"main"};
   LoopSystems systems;
   DevConsole console;
+  QualityDirector quality;
   FrameTimes times;
   long long frames = 0;
   bool realTime = false;  // frames run on the wall clock
@@ -202,6 +204,11 @@ bool AppRun::SetUp() {
     s.render.AddWorldDrawHook(eng::DrawParticleEmitters);
   }
   s.onScreen = s.render.IsInitialized() && s.render.window().NativeWindow() != nullptr;
+  // The graphics quality: --quality for this run, else the saved choice (auto when none).
+  // Auto measures only frames a player watches; offscreen pictures stay at high.
+  s.quality.Start(options.quality.empty() ? QualitySetting::Load(prefs)
+                                          : QualitySetting::Parse(options.quality).value_or(QualityChoice::Auto),
+                  s.onScreen);
 
   // Sound: a device only when playing on screen; headless and offscreen runs stay silent.
   // The effects are synthesised and the device opened once the first frame is shown (opening
@@ -216,6 +223,8 @@ bool AppRun::SetUp() {
     // Templates and assets may refer to each other: queue the templates, load the assets
     // (building templates they name on demand), then build the other templates.
     LoadGameData(content);
+    // Development mode shows the frame-rate display.
+    if (options.dev) s.console.SetFrameRateDisplay(true);
     LoadScene(s.scenePath, s.scene);
   } catch (const eng::DataError& e) {
     std::fprintf(stderr, "restaurant: bad data: %s\n", e.what());
@@ -233,6 +242,7 @@ bool AppRun::SetUp() {
     eng::SetSdlInputSize(options.width, options.height, s.render.window().Width(), s.render.window().Height());
   }
   if (s.render.IsInitialized()) s.systems.Add(&s.render);
+  s.systems.Add(&s.quality);
   s.systems.Add(&s.inputSystem);
   // The built-in player feeds its finger between the input update and the UI's dispatch.
   if (options.autoplay) s.systems.Add(AutoPlayer::Install());

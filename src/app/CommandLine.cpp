@@ -46,6 +46,7 @@ const char* UsageText() {
          "  --stats FILE|-      write run statistics as JSON on exit ('-': standard output)\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
          "  --size WxH          window size (default 540x960)\n"
+         "  --quality TIER      graphics quality low, medium, high or auto (default: the saved choice)\n"
          "  --help              show this text\n"
          "  --version           show the version\n"
          "\n"
@@ -107,6 +108,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       if (!value(c.stats)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(c.screenshot)) return std::nullopt;
+    } else if (a == "--quality") {
+      if (!value(v)) return std::nullopt;
+      if (v != "low" && v != "medium" && v != "high" && v != "auto") {
+        error = "--quality expects low, medium, high or auto, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      c.quality = v;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!ToInteger(v, c.frames) || c.frames < 0) {

@@ -22,6 +22,7 @@ struct CommandLine {
   std::string screenshot;
   int width = 540;
   int height = 960;
+  std::string quality;      // "low", "medium", "high" or "auto" for this run; empty: the saved choice
   bool help = false;
   bool version = false;
 };

@@ -8,6 +8,8 @@
 
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/RenderSystem.h"
@@ -20,7 +22,9 @@ void DynamicResolution::Describe(eng::TypeBuilder<DynamicResolution>& t) {
       .Field("minResolutionWidthScale", &D::minResolutionWidthScale)
       .Field("minResolutionHeightScale", &D::minResolutionHeightScale)
       .Field("scaleWidthIncrement", &D::scaleWidthIncrement)
-      .Field("scaleHeightIncrement", &D::scaleHeightIncrement);
+      .Field("scaleHeightIncrement", &D::scaleHeightIncrement)
+      .Field("followFrameTime", &D::followFrameTime)
+      .Field("stepWithButtons", &D::stepWithButtons);
 }
 
 eng::Renderer* DynamicResolution::CurrentRenderer() {
@@ -33,18 +37,41 @@ void DynamicResolution::OnStart() { WriteText(false); }
 void DynamicResolution::OnFrame() {
   const float oldWidth = m_widthScale;
   const float oldHeight = m_heightScale;
-  if (eng::Input::GetButtonDown("Fire1")) {
+  if (stepWithButtons && eng::Input::GetButtonDown("Fire1")) {
     m_heightScale = std::max(minResolutionHeightScale, m_heightScale - scaleHeightIncrement);
     m_widthScale = std::max(minResolutionWidthScale, m_widthScale - scaleWidthIncrement);
   }
-  if (eng::Input::GetButtonDown("Fire2")) {
+  if (stepWithButtons && eng::Input::GetButtonDown("Fire2")) {
     m_heightScale = std::min(maxResolutionHeightScale, m_heightScale + scaleHeightIncrement);
     m_widthScale = std::min(maxResolutionWidthScale, m_widthScale + scaleWidthIncrement);
   }
   if (m_widthScale != oldWidth || m_heightScale != oldHeight)
     if (eng::Renderer* renderer = CurrentRenderer()) renderer->ResizeBuffers(m_widthScale, m_heightScale);
   DetermineResolution();
+  if (followFrameTime) FollowFrameTime();
   WriteText(true);
+}
+
+void DynamicResolution::FollowFrameTime() {
+  eng::RenderSystem* system = eng::RenderSystem::Current();
+  // Offscreen pictures (screenshots, benchmarks) keep the scale they were given.
+  if (!system || (!system->IsHeadless() && system->window().IsOffscreen())) return;
+  eng::Renderer* renderer = &system->renderer();
+  const eng::RenderQuality& quality = renderer->Quality();
+  const float low = std::max(minResolutionWidthScale, quality.minRenderScale);
+  const float high = std::min(maxResolutionWidthScale, quality.maxRenderScale);
+  // A GPU time counts once, for the frame it measured; without GPU times the interval counts.
+  const bool timed = m_gpuFrameTime > 0.0;
+  if (timed && frameTimings[0].frame <= lastTimedFrame_) return;
+  if (timed) lastTimedFrame_ = frameTimings[0].frame;
+  const double ms = timed ? m_gpuFrameTime : 1000.0 * static_cast<double>(eng::Time::unscaledDeltaTime());
+  // The first frame picks up the scale a previous scene left (a level change keeps it).
+  if (!following_) m_widthScale = m_heightScale = renderer->WidthScaleFactor();
+  following_ = true;
+  follower_.SetScale(m_widthScale);
+  if (!follower_.AddFrame(ms, timed, 1000.0 / eng::Application::GetTargetFrameRate(), low, high)) return;
+  m_widthScale = m_heightScale = follower_.Scale();
+  renderer->ResizeBuffers(m_widthScale, m_heightScale);
 }
 
 void DynamicResolution::DetermineResolution() {
@@ -56,9 +83,13 @@ void DynamicResolution::DetermineResolution() {
     delivered = renderer->GetLatestTimings(static_cast<int>(kNumFrameTimings), frameTimings.data());
   }
   if (delivered < static_cast<int>(kNumFrameTimings)) {
-    eng::Log::Warning("Skipping frame " + std::to_string(m_frameCount) + ", didn't get enough frame timings.");
+    // Said once per stretch of frames without timings (a run that draws nothing has no
+    // timings at all, and would otherwise say it every frame).
+    if (!skipping_) eng::Log::Warning("Skipping frame " + std::to_string(m_frameCount) + ", didn't get enough frame timings.");
+    skipping_ = true;
     return;
   }
+  skipping_ = false;
   m_gpuFrameTime = frameTimings[0].gpuFrameTime;
   m_cpuFrameTime = frameTimings[0].cpuFrameTime;
 }

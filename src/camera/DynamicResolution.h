@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "camera/RenderScaleFollower.h"
 #include "platform/Component.h"
-#include "platform/RegistryFwd.h"
+#include "platform/Registry.h"
 #include "platform/TextLabel.h"
 #include "platform/render/RenderTypes.h"
 
@@ -15,9 +16,14 @@ class Renderer;
 }
 
 // "Fire1" steps both scales down by their increments, "Fire2" steps them up, within the
-// bounds; a change asks the current renderer to resize its scalable buffers. The latest
-// CPU and GPU frame times (milliseconds) are shown, never acted upon; the first
-// kNumFrameTimings frames are not measured.
+// bounds (while stepWithButtons is set); a change asks the current renderer to resize its
+// scalable buffers. The latest CPU and GPU frame times (milliseconds) are shown; the first
+// kNumFrameTimings frames are not measured, and a frame with too few timings is logged at
+// the start of each stretch of such frames. With followFrameTime set (the shipped game),
+// the render scale also follows the measured frame time (the GPU time where the renderer
+// has a timer, the frame interval where it has none) against the target frame rate's
+// budget, within both the bounds and the render-scale range of the quality tier in force
+// (RenderScaleFollower); offscreen pictures keep their scale.
 class DynamicResolution : public eng::Component {
  public:
   static void Describe(eng::TypeBuilder<DynamicResolution>& t);
@@ -37,6 +43,8 @@ class DynamicResolution : public eng::Component {
   uint32_t m_frameCount = 0;
   double m_gpuFrameTime = 0.0;
   double m_cpuFrameTime = 0.0;
+  bool followFrameTime = false;
+  bool stepWithButtons = true;  // off where "Fire1" is the player's tap (the shipped game)
 
   // Counts the frame and, from the third on, reads the latest frame timings.
   void DetermineResolution();
@@ -49,5 +57,12 @@ class DynamicResolution : public eng::Component {
   static eng::Renderer* CurrentRenderer();
   void WriteText(bool full);
 
+  // One measured frame for the follower; resizes when the scale moves.
+  void FollowFrameTime();
+
   std::string text_;
+  bool skipping_ = false;   // the last measured frame had too few timings
+  bool following_ = false;  // the follower has seen a frame
+  RenderScaleFollower follower_;
+  uint64_t lastTimedFrame_ = 0;
 };

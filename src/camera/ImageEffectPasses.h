@@ -23,4 +23,6 @@ class ImageEffectPasses {
   // The shader of a content file ("shaders/vignette.frag"), or null when it cannot be read.
   // Shaders live as long as the renderer that loaded them.
   virtual const eng::Shader* LoadShader(const std::string& name) = 0;
+  // Whether the quality in force lets the blur run (the vignette always may).
+  virtual bool BlurAllowed() const { return true; }
 };

@@ -6,7 +6,6 @@
 #include "camera/RendererImagePasses.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSystem.h"
 
@@ -133,7 +132,7 @@ void PostProcessor::OnRenderImage(ImageEffectPasses& passes, eng::RenderTexture 
     VignettePass(passes, source, v);
     current = v;
   }
-  if (BlurEnabled && BlurRadius > 0.f) {
+  if (BlurEnabled && BlurRadius > 0.f && passes.BlurAllowed()) {
     BlurTextureResolutionDivider = std::max(1.f, BlurTextureResolutionDivider);
     BlurRadius = std::max(0.f, BlurRadius);
     const int width = static_cast<int>(static_cast<float>(current.width) / BlurTextureResolutionDivider);

@@ -10,7 +10,7 @@
 
 #include "camera/ImageEffectPasses.h"
 #include "platform/Component.h"
-#include "platform/RegistryFwd.h"
+#include "platform/Registry.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTypes.h"
 
@@ -20,7 +20,8 @@ class RenderSystem;
 
 // Processes every rendered picture before the UI is drawn over it: the vignette pass
 // (when VignetteEnabled) and the blur at 1/BlurTextureResolutionDivider of the size, a
-// vertical then a horizontal pass (when BlurEnabled and BlurRadius > 0). Every temporary
+// vertical then a horizontal pass (when BlurEnabled and BlurRadius > 0, and the quality tier
+// in force allows a blur: high only). Every temporary
 // target is released in the frame that took it; the source picture is never released.
 // A missing shader turns its pass into a plain copy and logs an error each frame.
 //

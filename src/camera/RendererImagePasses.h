@@ -23,6 +23,7 @@ class RendererImagePasses : public ImageEffectPasses {
     renderer_.Blit(source, destination, material);
   }
   const eng::Shader* LoadShader(const std::string& name) override;
+  bool BlurAllowed() const override { return renderer_.Quality().imageBlur; }
 
  private:
   eng::Renderer& renderer_;

@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "settings/LinkLabelWithDataBank.h"
 #include "settings/LinkLabelWithPreference.h"
+#include "settings/QualityRow.h"
 #include "settings/Reset.h"
 #include "settings/SettingsData.h"
 #include "settings/SettingsManager.h"
@@ -14,6 +15,7 @@ void RegisterSettingsTypes(eng::Registry& r) {
   r.Component<SettingsManager>("SettingsManager");
   r.Component<SettingsPanel>("SettingsPanel");
   r.Component<Reset>("Reset");
+  r.Component<QualityRow>("QualityRow");
   r.Component<LinkLabelWithDataBank>("LinkLabelWithDataBank");
   r.Component<LinkLabelWithPreference>("LinkLabelWithPreference");
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CameraTestSupport.h"
@@ -100,6 +101,49 @@ TEST_F(DynamicResolutionOnRenderer, FirstTwoFramesAreNotMeasured) {
   EXPECT_EQ(d->m_frameCount, 3u);
 }
 
+TEST_F(DynamicResolutionOnRenderer, FollowingTheFrameTimeMovesTheScaleWithinTheTiersRange) {
+  struct Case {
+    eng::QualityTier tier;
+    float start;
+    float frameSeconds;  // the frame interval (a headless renderer has no GPU timer)
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {eng::QualityTier::High, 1.f, 0.05f, 0.75f},        // long frames: down to the tier's floor
+      {eng::QualityTier::Low, 1.f, 0.05f, 0.5f},
+      {eng::QualityTier::Medium, 0.7f, 1.f / 60.f, 1.f},  // frames that keep the budget: back up
+      {eng::QualityTier::Low, 1.f, 1.f / 60.f, 0.85f},    // clamped under the tier's top
+  };
+  eng::Log::StartCapture();  // no timings headless: each frame says it skipped
+  for (const Case& k : cases) {
+    const std::string name = eng::QualityTierName(k.tier);
+    renderer().SetQuality(eng::QualityOf(k.tier));
+    renderer().ResizeBuffers(k.start, k.start);
+    DynamicResolution* d = Make();
+    d->followFrameTime = true;
+    d->m_widthScale = d->m_heightScale = k.start;
+    for (int i = 0; i < 400; ++i) {
+      eng::Input::BeginFrame();
+      eng::Engine::Step(scene, k.frameSeconds, false);
+    }
+    EXPECT_NEAR(d->m_widthScale, k.expected, 1e-4f) << name;
+    EXPECT_NEAR(d->m_heightScale, k.expected, 1e-4f) << name;
+    EXPECT_NEAR(renderer().WidthScaleFactor(), k.expected, 1e-4f) << name;
+    scene.Clear();
+  }
+  eng::Log::StopCapture();
+  renderer().SetQuality(eng::QualityOf(eng::QualityTier::High));
+}
+
+TEST_F(DynamicResolutionOnRenderer, WithTheButtonsOffATapChangesNothing) {
+  DynamicResolution* d = Make();
+  d->stepWithButtons = false;
+  Press(true, false);
+  Press(false, true);
+  EXPECT_EQ(d->m_widthScale, 1.f);
+  EXPECT_EQ(renderer().WidthScaleFactor(), 1.f);
+}
+
 TEST_F(DynamicResolutionOnRenderer, TextShowsScalesResolutionFactorsAndTimes) {
   DynamicResolution* d = Make();
   eng::Camera::SetScreenSize(1080, 1921);
@@ -115,6 +159,15 @@ TEST_F(DynamicResolutionTest, FirstFrameWritesTheTwoLineText) {
   Make();
   scene.RunStarts();
   EXPECT_EQ(label->text, "Scale: 1.000x1.000\nResolution: 540x960\n");
+}
+
+TEST_F(DynamicResolutionTest, AStretchOfFramesWithoutTimingsIsLoggedOnceNotEveryFrame) {
+  Make();
+  eng::Log::StartCapture();
+  Frames(300);  // nothing drawn: no timings at all
+  eng::Log::StopCapture();
+  ASSERT_EQ(eng::Log::Captured().size(), 1u);
+  EXPECT_TRUE(eng::Log::HasCaptured(eng::LogLevel::Warning, "Skipping frame 3, didn't get enough frame timings."));
 }
 
 TEST_F(DynamicResolutionTest, FrameWithoutEnoughTimingsIsSkippedAndLogged) {

@@ -50,6 +50,7 @@ class RecordingPasses : public ImageEffectPasses {
     if (!s) s = std::make_unique<eng::Shader>(name, "");
     return s.get();
   }
+  bool BlurAllowed() const override { return blurAllowed; }
   int InUse() const {
     int n = 0;
     for (const auto& [id, used] : inUse_) n += used ? 1 : 0;
@@ -57,6 +58,7 @@ class RecordingPasses : public ImageEffectPasses {
   }
 
   Log log;
+  bool blurAllowed = true;  // what the quality tier in force says
   std::vector<const eng::Material*> materials;
   int loads = 0;
 
@@ -132,6 +134,18 @@ INSTANTIATE_TEST_SUITE_P(Dividers, BlurTargetSize,
                                            BlurSize{"Third", 3.f, 1080, 1920, "360x640", 3.f},
                                            BlurSize{"QuarterOfAnOddSize", 4.f, 1081, 1923, "270x480", 4.f}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PostProcessorTest, ATierWithoutBlurRunsOnlyTheVignette) {
+  PostProcessor* p = Make(true, true);
+  passes.blurAllowed = false;
+  Render(*p);
+  EXPECT_EQ(passes.log, (Log{"get 1080x1920 -> #2", "pass #0 -> #2", "copy #2 -> #1", "release #2"}));
+  passes.log.clear();
+  passes.blurAllowed = true;  // back at high, the blur runs again
+  Render(*p);
+  EXPECT_EQ(passes.log.size(), 10u);
+  EXPECT_EQ(passes.InUse(), 0);
+}
 
 TEST_F(PostProcessorTest, BlurRadiusOfZeroSkipsTheBlur) {
   PostProcessor* p = Make(false, true);

@@ -61,6 +61,7 @@ uniform mat4 u_lightViewProj;
 uniform sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
 uniform float u_shadowSoftness;
+uniform int u_shadowTaps;
 uniform float u_normalOffset;
 uniform vec3 u_cameraPos;
 uniform vec3 u_orthoForward;  // the view direction of an orthographic camera, else zero
@@ -83,14 +84,16 @@ float sunVisibility(vec3 worldPos, vec3 n) {
   vec2 edge = min(c.xy, vec2(1.0) - c.xy);
   float fade = clamp(min(edge.x, edge.y) * 40.0, 0.0, 1.0);
   float sum = 0.0;
-  // 3 x 3 bilinear comparisons: a smooth filter about 4 softness units wide.
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      vec2 o = vec2(float(x), float(y)) * u_shadowTexel * u_shadowSoftness;
+  // n x n bilinear comparisons centred on the pixel (3 x 3: a smooth filter about 4 softness
+  // units wide; 1: the hardware's own 2 x 2 compare).
+  float centre = 0.5 * float(u_shadowTaps - 1);
+  for (int y = 0; y < u_shadowTaps; ++y) {
+    for (int x = 0; x < u_shadowTaps; ++x) {
+      vec2 o = (vec2(float(x), float(y)) - centre) * u_shadowTexel * u_shadowSoftness;
       sum += texture(u_shadowMap, vec3(c.xy + o, c.z));
     }
   }
-  return mix(1.0, sum / 9.0, fade);
+  return mix(1.0, sum / float(u_shadowTaps * u_shadowTaps), fade);
 }
 
 void main() {
@@ -291,6 +294,15 @@ bool GlScenePass::Init(int shadowMapSize) {
   glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldTextVertex, local)));
   glBindVertexArray(0);
   return true;
+}
+
+void GlScenePass::SetShadowMapSize(int size) {
+  size = std::max(256, size);
+  if (size == shadowSize_ || !shadowTexture_) return;
+  shadowSize_ = size;
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
 }
 
 void GlScenePass::Shutdown() {
@@ -539,6 +551,7 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glUniform1f(loc("u_shadowStrength"), casterBatches_.empty() ? 0.f : glm::clamp(l.shadowStrength, 0.f, 1.f));
   glUniform2f(loc("u_shadowTexel"), 1.f / static_cast<float>(shadowSize_), 1.f / static_cast<float>(shadowSize_));
   glUniform1f(loc("u_shadowSoftness"), std::max(l.shadowSoftness, 0.25f));
+  glUniform1i(loc("u_shadowTaps"), shadowTaps_);
   glUniform1f(loc("u_normalOffset"), shadow.texelWorldSize * 1.5f);
   glUniform3fv(loc("u_cameraPos"), 1, glm::value_ptr(input.camera.position));
   const glm::vec3 orthoForward = input.camera.orthographic ? input.camera.Forward() : glm::vec3(0.f);

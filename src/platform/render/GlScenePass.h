@@ -59,6 +59,10 @@ class GlScenePass {
  public:
   bool Init(int shadowMapSize);
   void Shutdown();
+  // Re-specifies the shadow map at a new side length (at least 256).
+  void SetShadowMapSize(int size);
+  // Shadow comparisons per axis: 3 (3 x 3), 2 (2 x 2) or 1 (one hardware compare).
+  void SetShadowFilterTaps(int taps) { shadowTaps_ = taps < 1 ? 1 : (taps > 3 ? 3 : taps); }
 
   // Uploads a mesh and returns its slot; slots of removed meshes are reused.
   uint32_t AddMesh(const MeshData& mesh);
@@ -98,6 +102,7 @@ class GlScenePass {
   uint32_t litProgram_ = 0, depthProgram_ = 0, textProgram_ = 0, silhouetteProgram_ = 0;
   uint32_t shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
+  int shadowTaps_ = 3;
   uint32_t instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   uint32_t textVao_ = 0, textBuffer_ = 0;

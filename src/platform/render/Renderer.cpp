@@ -73,7 +73,7 @@ RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporar
   r.width = width;
   r.height = height;
   r.lastUsedFrame = frame;
-  if (gpu) gl::CreateColorTarget(r.gpu, width, height, withDepth, withDepth ? def.msaaSamples : 0);
+  if (gpu) gl::CreateColorTarget(r.gpu, width, height, withDepth, withDepth ? def.quality.msaaSamples : 0);
   return RenderTexture{static_cast<uint32_t>(i + 1), width, height};
 }
 
@@ -138,7 +138,8 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
 
   bool ok = true;
   if (s.gpu) {
-    ok = s.scenePass.Init(def.shadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
+    ok = s.scenePass.Init(def.quality.shadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
+    s.scenePass.SetShadowFilterTaps(def.quality.shadowFilterTaps);
     s.timer.Init();
     s.timings.reserve(2 * kKeptTimings);
     s.finishedTimings.reserve(kKeptTimings);
@@ -359,6 +360,21 @@ void Renderer::ResizeBuffers(float widthScale, float heightScale) {
 
 float Renderer::WidthScaleFactor() const { return state_->widthScale; }
 float Renderer::HeightScaleFactor() const { return state_->heightScale; }
+
+void Renderer::SetQuality(const RenderQuality& quality) {
+  State& s = *state_;
+  const bool samplesChanged = quality.msaaSamples != s.def.quality.msaaSamples;
+  s.def.quality = quality;
+  if (!s.gpu) return;
+  s.scenePass.SetShadowMapSize(quality.shadowMapSize);
+  s.scenePass.SetShadowFilterTaps(quality.shadowFilterTaps);
+  if (samplesChanged && s.sceneTarget.IsValid()) {
+    s.DestroyTarget(s.sceneTarget.id);
+    s.sceneTarget = RenderTexture{};
+  }
+}
+
+const RenderQuality& Renderer::Quality() const { return state_->def.quality; }
 
 // ---------------------------------------------------------------------------------------
 // Timing and read-back

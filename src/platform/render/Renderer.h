@@ -14,6 +14,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/QualityTier.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextLayout.h"
@@ -26,8 +27,7 @@ class Window;
 struct RendererDef {
   int width = 540;        // screen size when there is no window (headless)
   int height = 960;
-  int msaaSamples = 4;    // anti-aliasing of the 3D pass (0 or 1: none)
-  int shadowMapSize = 2048;
+  RenderQuality quality;  // anti-aliasing, shadow map and filter (the high tier unless set)
   // Where the baked font atlas and sprites are kept between runs; "" bakes them at every start.
   std::string bakeCacheFolder;
 };
@@ -148,6 +148,12 @@ class Renderer {
   void ResizeBuffers(float widthScale, float heightScale);
   float WidthScaleFactor() const;
   float HeightScaleFactor() const;
+
+  // The quality in force: anti-aliasing samples (0 or 1: none), shadow map size and filter.
+  // A change takes effect from the next frame (the 3D target and shadow map are remade);
+  // the render-scale range and the blur switch are carried for the game to read.
+  void SetQuality(const RenderQuality& quality);
+  const RenderQuality& Quality() const;
 
   // Frame timing: CaptureFrameTimings takes a snapshot of the frames measured so far;
   // GetLatestTimings copies up to count of them, newest first, and returns how many.

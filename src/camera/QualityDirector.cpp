@@ -1,0 +1,70 @@
+// The quality tier in force: chosen, measured, applied.
+#include "camera/QualityDirector.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/render/RenderSystem.h"
+
+QualityDirector::~QualityDirector() {
+  if (started_) QualitySetting::SetListener(nullptr);
+}
+
+void QualityDirector::Start(QualityChoice choice, bool measureFrames) {
+  started_ = true;
+  measure_ = measureFrames;
+  chooser_.SetBudget(1000.0 / eng::Application::GetTargetFrameRate());
+  QualitySetting::SetListener([this](QualityChoice c) {
+    chooser_.SetChoice(c);
+    lastCounted_ = 0;
+    Apply();
+  });
+  QualitySetting::SetCurrent(choice);
+}
+
+double QualityDirector::JudgedMilliseconds(const eng::FrameTiming* newest, uint64_t lastCounted,
+                                           double intervalMilliseconds) {
+  if (!newest || newest->gpuFrameTime <= 0.0) return intervalMilliseconds;
+  return newest->frame > lastCounted ? newest->gpuFrameTime : -1.0;
+}
+
+void QualityDirector::ApplyTier(eng::Renderer& renderer, eng::QualityTier tier) {
+  const eng::RenderQuality& q = eng::QualityOf(tier);
+  renderer.SetQuality(q);
+  renderer.ResizeBuffers(std::clamp(renderer.WidthScaleFactor(), q.minRenderScale, q.maxRenderScale),
+                         std::clamp(renderer.HeightScaleFactor(), q.minRenderScale, q.maxRenderScale));
+}
+
+void QualityDirector::Apply() {
+  eng::RenderSystem* system = eng::RenderSystem::Current();
+  if (!system) return;
+  ApplyTier(system->renderer(), chooser_.Tier());
+  std::string line = std::string("graphics quality ") + eng::QualityTierName(chooser_.Tier()) + " (" +
+                     QualitySetting::Name(chooser_.Choice());
+  if (chooser_.MeasuredAtHigh() > 0.0) {
+    char measured[64];
+    std::snprintf(measured, sizeof measured, ", %.1f ms a frame at high", chooser_.MeasuredAtHigh());
+    line += measured;
+  }
+  eng::Log::Message(line + ")");
+}
+
+void QualityDirector::OnEndFrame() {
+  eng::RenderSystem* system = eng::RenderSystem::Current();
+  if (!system || !measure_ || chooser_.Choice() != QualityChoice::Auto) return;
+  eng::Renderer& renderer = system->renderer();
+  if (renderer.IsHeadless()) return;
+  chooser_.SetBudget(1000.0 / eng::Application::GetTargetFrameRate());
+  renderer.CaptureFrameTimings();
+  eng::FrameTiming newest;
+  const bool any = renderer.GetLatestTimings(1, &newest) == 1;
+  const double ms = JudgedMilliseconds(any ? &newest : nullptr, lastCounted_,
+                                       1000.0 * static_cast<double>(eng::Time::unscaledDeltaTime()));
+  if (ms < 0.0) return;
+  if (any) lastCounted_ = newest.frame;
+  if (chooser_.AddFrame(ms)) Apply();
+}

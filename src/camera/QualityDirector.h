@@ -1,0 +1,50 @@
+// Keeps the renderer at the quality tier the player's choice and the measured frames call for.
+#pragma once
+
+#include <cstdint>
+
+#include "camera/TierChooser.h"
+#include "platform/Engine.h"
+#include "settings/QualitySetting.h"
+
+namespace eng {
+class Renderer;
+struct FrameTiming;
+}
+
+// An engine system the application owns for the whole run (scene reloads keep the tier).
+// Start makes a choice current and applies its tier to the current render system; after
+// every frame the frame is measured (the GPU time where the renderer has a timer, the frame
+// interval where it has none, as in a browser) and fed to the chooser (unless started
+// without measuring). A tier change sets
+// the renderer's quality and brings the render scale into the tier's range. Choices made in
+// the settings reach it through QualitySetting's listener.
+class QualityDirector : public eng::EngineSystem {
+ public:
+  QualityDirector() = default;
+  ~QualityDirector() override;
+  QualityDirector(const QualityDirector&) = delete;
+  QualityDirector& operator=(const QualityDirector&) = delete;
+
+  // measureFrames off: auto stays at high (offscreen pictures, where no one watches the rate).
+  void Start(QualityChoice choice, bool measureFrames = true);
+  void OnEndFrame() override;
+
+  const TierChooser& chooser() const { return chooser_; }
+
+  // The time to judge a frame by: gpuFrameTime of the newest timing when it is new and
+  // timed, the interval when no timing carries a GPU time; a negative value when the newest
+  // GPU timing was already counted.
+  static double JudgedMilliseconds(const eng::FrameTiming* newest, uint64_t lastCounted, double intervalMilliseconds);
+
+  // Applies a tier's quality to a renderer and clamps its render scale into the tier's range.
+  static void ApplyTier(eng::Renderer& renderer, eng::QualityTier tier);
+
+ private:
+  void Apply();
+
+  TierChooser chooser_;
+  bool started_ = false;
+  bool measure_ = true;
+  uint64_t lastCounted_ = 0;
+};

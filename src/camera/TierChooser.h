@@ -1,0 +1,57 @@
+// Picks the rendering quality tier from measured frame times: once at start, then only downward.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/render/QualityTier.h"
+#include "settings/QualitySetting.h"
+
+// A fixed choice fixes the tier. Auto starts at high, skips kWarmupFrames (first-frame
+// costs), then takes the median of kMeasureFrames frames and picks the best tier whose
+// expected frame time (the median times the tier's cost relative to high) fits the budget
+// with kFitSlack to spare. Afterwards, each window of kWindowFrames whose median runs over
+// kLongFactor times the budget counts as long; kLongWindows long windows in a row step the
+// tier down one (and measuring restarts after a warm-up). Auto never steps up, so the tier
+// cannot swing back and forth.
+class TierChooser {
+ public:
+  static constexpr int kWarmupFrames = 8;
+  static constexpr int kMeasureFrames = 16;
+  static constexpr int kWindowFrames = 60;
+  static constexpr int kLongWindows = 2;
+  static constexpr double kFitSlack = 1.1;
+  static constexpr double kLongFactor = 1.3;
+  // The frame time of medium as a fraction of high's (measured on a software
+  // rasteriser at 540 x 960 in the busiest restaurant).
+  static constexpr double kMediumCost = 0.7;
+
+  explicit TierChooser(QualityChoice choice = QualityChoice::Auto, double budgetMilliseconds = 1000.0 / 60.0);
+
+  // A new choice: a fixed tier at once, or auto measuring again from high.
+  void SetChoice(QualityChoice choice);
+  void SetBudget(double milliseconds) { budget_ = milliseconds; }
+  // One frame's measured time (milliseconds). True when the tier changed.
+  bool AddFrame(double milliseconds);
+
+  eng::QualityTier Tier() const { return tier_; }
+  QualityChoice Choice() const { return choice_; }
+  // True while auto is still taking its first measurement.
+  bool Measuring() const { return choice_ == QualityChoice::Auto && !picked_; }
+  // The median frame time auto measured at high (0 before the pick or for a fixed choice).
+  double MeasuredAtHigh() const { return measuredHigh_; }
+
+ private:
+  double Median(int count);
+  void Restart();
+
+  QualityChoice choice_;
+  double budget_;
+  eng::QualityTier tier_ = eng::QualityTier::High;
+  bool picked_ = false;
+  double measuredHigh_ = 0.0;
+  int skip_ = 0;
+  int count_ = 0;
+  int longWindows_ = 0;
+  std::array<double, kWindowFrames> frames_{};
+};
