@@ -3,6 +3,7 @@
 // steady-state frame makes, and the navigation rebuild that opening an area does.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,31 +308,73 @@ void BM_LevelChange(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelChange)->Unit(benchmark::kMillisecond);
 
-// The same frame drawn offscreen at 540x960 and waited for. Time is wall time; CPU time is
-// that of the whole process, the software rasterizer's threads included.
-void BM_RestaurantFrameRendered(benchmark::State& state) {
-  Game* game = BusyGame(Game::Kind::Rendered);
+// Milliseconds of wall time per call of frame, over count calls.
+template <typename Frame>
+double MeanMilliseconds(int count, Frame&& frame) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+// Drawn frames of a busy restaurant offscreen at 540x960, each waited for. Time is wall time;
+// CPU time is that of the whole process, the software rasterizer's threads included. Next to
+// it, measured in the same run on the same context: the floor, a frame with nothing in it
+// (the clears, the resolve, the image passes and the read-back alone), and the ratio to it.
+void MeasureRenderedFrames(benchmark::State& state, Game* game) {
   if (!game) {
     state.SkipWithError("no offscreen OpenGL context or the restaurant did not load");
     return;
   }
   eng::PixelImage image;
+  eng::Renderer& renderer = game->render().renderer();
   // The first drawn frames make the shared materials and grow the draw lists.
   for (int i = 0; i < 5; ++i) {
     game->Step(true);
-    game->render().renderer().ReadPixels(image);
+    renderer.ReadPixels(image);
   }
+  const eng::CameraParams camera = eng::RenderSystem::DefaultCamera(kWidth, kHeight);
+  const double floorMs = MeanMilliseconds(20, [&] {
+    renderer.RenderFrame(camera, eng::LightParams{});
+    renderer.ReadPixels(image);
+  });
+  game->Step(true);  // the restaurant's own draw lists again
+  renderer.ReadPixels(image);
   const AllocationCounter allocations;
+  double frameMs = 0.0;
   for (auto _ : state) {
-    game->Step(true);
-    game->render().renderer().ReadPixels(image);  // waits for the GPU
+    frameMs += MeanMilliseconds(1, [&] {
+      game->Step(true);
+      renderer.ReadPixels(image);  // waits for the GPU
+    });
   }
   allocations.Report(state);
   ReportBusyness(state, game->scene());
-  state.counters["drawCalls"] = game->render().renderer().LastFrameStats().drawCalls;
+  const eng::RenderStats& drawn = renderer.LastFrameStats();
+  state.counters["drawCalls"] = drawn.drawCalls;
+  state.counters["drawCallsShadow"] = drawn.shadowDrawCalls;
+  state.counters["drawCallsMain"] = drawn.mainDrawCalls;
+  state.counters["trianglesMain"] = drawn.mainTriangles;
+  state.counters["trianglesShadow"] = drawn.shadowTriangles;
   state.counters["models"] = game->render().stats().meshRenderers;
+  state.counters["floorMs"] = floorMs;
+  if (state.iterations() > 0 && floorMs > 0.0)
+    state.counters["timesFloor"] = frameMs / static_cast<double>(state.iterations()) / floorMs;
+}
+
+// The diner with every area open and busy.
+void BM_RestaurantFrameRendered(benchmark::State& state) {
+  MeasureRenderedFrames(state, BusyGame(Game::Kind::Rendered));
 }
 BENCHMARK(BM_RestaurantFrameRendered)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The busiest restaurant, the seaside cafe with every area open and busy.
+void BM_SeasideFrameRendered(benchmark::State& state) {
+  MeasureRenderedFrames(state, BusyGame(Game::Kind::Rendered, 2));
+}
+BENCHMARK(BM_SeasideFrameRendered)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

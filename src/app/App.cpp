@@ -21,6 +21,7 @@
 #include "platform/Analytics.h"
 #include "platform/DataError.h"
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -355,6 +356,12 @@ void AppRun::SaveAndReport() {
           {"ms", std::chrono::duration<double, std::milli>(s.firstFrame - s.wallStart).count()},
           {"monotonic_us",
            std::chrono::duration_cast<std::chrono::microseconds>(s.firstFrame.time_since_epoch()).count()}};
+    // The last drawn frame (the screenshot's, in a headless run that saved one).
+    const eng::RenderStats& drawn = eng::RenderSystem::LastDrawnFrame();
+    stats["render"] = {{"triangles_main", drawn.mainTriangles},     {"triangles_shadow", drawn.shadowTriangles},
+                       {"draw_calls", drawn.drawCalls},             {"draw_calls_shadow", drawn.shadowDrawCalls},
+                       {"draw_calls_main", drawn.mainDrawCalls},
+                       {"models_drawn", drawn.drawn},               {"shadow_casters", drawn.shadowCasters}};
     eng::RunStats::Contribute(stats);
     stats["errors"] = eng::Log::ErrorCount();
     if (!WriteStats(options.stats, stats)) s.status = 1;

@@ -1,10 +1,9 @@
-// The 3D pass: culling, instanced batches, the soft shadow map, lit models and world text.
+// The 3D pass: culling, levels of detail, merged model draws, the soft shadow map, lit models and world text.
 #include "platform/render/GlScenePass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <unordered_map>
 
@@ -19,30 +18,21 @@ namespace eng {
 namespace {
 
 const char* kLitVertex = R"(
-layout(location = 0) in vec3 a_position;
+layout(location = 0) in vec3 a_position;  // in the world
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 i_model0;
-layout(location = 3) in vec4 i_model1;
-layout(location = 4) in vec4 i_model2;
-layout(location = 5) in vec4 i_model3;
-layout(location = 6) in vec4 i_normal0;
-layout(location = 7) in vec4 i_normal1;
-layout(location = 8) in vec4 i_normal2;
-layout(location = 9) in vec4 i_color;
-layout(location = 10) in vec4 i_params;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_params;
 uniform mat4 u_viewProj;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
 out vec4 v_params;
 void main() {
-  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-  vec4 world = model * vec4(a_position, 1.0);
-  v_worldPos = world.xyz;
-  v_normal = mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal;
-  v_color = i_color;
-  v_params = i_params;
-  gl_Position = u_viewProj * world;
+  v_worldPos = a_position;
+  v_normal = a_normal;
+  v_color = a_color;
+  v_params = a_params;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
 
@@ -136,14 +126,10 @@ void main() { fragColor = u_color; }
 )";
 
 const char* kDepthVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec4 i_model0;
-layout(location = 3) in vec4 i_model1;
-layout(location = 4) in vec4 i_model2;
-layout(location = 5) in vec4 i_model3;
+layout(location = 0) in vec3 a_position;  // in the world
 uniform mat4 u_lightViewProj;
 void main() {
-  gl_Position = u_lightViewProj * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  gl_Position = u_lightViewProj * vec4(a_position, 1.0);
 }
 )";
 
@@ -158,14 +144,17 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_outline;
 layout(location = 4) in vec2 a_params;
 layout(location = 5) in vec2 a_local;
+layout(location = 6) in float a_image;
 uniform mat4 u_viewProj;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_outline;
 out vec2 v_params;
 out vec2 v_local;
+flat out int v_image;
 void main() {
   v_uv = a_uv;
+  v_image = int(a_image + 0.5);
   v_local = a_local;
   v_color = a_color;
   v_outline = a_outline;
@@ -184,14 +173,26 @@ in vec4 v_color;
 in vec4 v_outline;
 in vec2 v_params;
 in vec2 v_local;
+flat in int v_image;
 out vec4 fragColor;
 uniform sampler2D u_atlas;
-uniform sampler2D u_image;
+uniform sampler2D u_images[8];
+// The run's image texture v_image; the gradients come from outside any branch, so the
+// filter is the same as a plain lookup.
+vec4 imageTexel(vec2 dx, vec2 dy) {
+  if (v_image < 4) {
+    if (v_image < 2) return v_image == 0 ? textureGrad(u_images[0], v_uv, dx, dy) : textureGrad(u_images[1], v_uv, dx, dy);
+    return v_image == 2 ? textureGrad(u_images[2], v_uv, dx, dy) : textureGrad(u_images[3], v_uv, dx, dy);
+  }
+  if (v_image < 6) return v_image == 4 ? textureGrad(u_images[4], v_uv, dx, dy) : textureGrad(u_images[5], v_uv, dx, dy);
+  return v_image == 6 ? textureGrad(u_images[6], v_uv, dx, dy) : textureGrad(u_images[7], v_uv, dx, dy);
+}
 void main() {
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
   if (v_params.x > 0.5 && v_params.x < 1.5) {
     fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
   } else {
-    fragColor = texture(u_image, v_uv) * v_color;
+    fragColor = imageTexel(dx, dy) * v_color;
     if (v_params.x > 1.5) fragColor.a *= radialFillMask(v_local, v_params.y);
   }
   if (fragColor.a < 0.004) discard;
@@ -237,6 +238,11 @@ bool IsClosed(const MeshData& mesh) {
   return !mesh.indices.empty();
 }
 
+// How far (pixels on screen, texels in the shadow map) a coarse cut may stray from a round
+// outline. Shadows are filtered over several texels, so they allow more.
+constexpr float kScreenStray = 1.f;
+constexpr float kShadowStray = 3.f;
+
 bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float radius) {
   for (int i = 0; i < 6; ++i)
     if (glm::dot(glm::vec3(planes[i]), centre) + planes[i].w < -radius) return false;
@@ -273,7 +279,22 @@ bool GlScenePass::Init(int shadowMapSize) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) return false;
 
-  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &modelVao_);
+  glGenBuffers(1, &modelVertexBuffer_);
+  glGenBuffers(1, &modelIndexBuffer_);
+  glBindVertexArray(modelVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, modelVertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, modelIndexBuffer_);
+  const auto modelStride = static_cast<GLsizei>(sizeof(MergedVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, modelStride, reinterpret_cast<void*>(offsetof(MergedVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, modelStride, reinterpret_cast<void*>(offsetof(MergedVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, modelStride, reinterpret_cast<void*>(offsetof(MergedVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, modelStride, reinterpret_cast<void*>(offsetof(MergedVertex, params)));
+  glBindVertexArray(0);
   glGenVertexArrays(1, &textVao_);
   glGenBuffers(1, &textBuffer_);
   glBindVertexArray(textVao_);
@@ -292,6 +313,8 @@ bool GlScenePass::Init(int shadowMapSize) {
   glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldTextVertex, params)));
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldTextVertex, local)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldTextVertex, image)));
   glBindVertexArray(0);
   return true;
 }
@@ -313,11 +336,13 @@ void GlScenePass::Shutdown() {
   litProgram_ = depthProgram_ = textProgram_ = silhouetteProgram_ = 0;
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (modelVertexBuffer_) glDeleteBuffers(1, &modelVertexBuffer_);
+  if (modelIndexBuffer_) glDeleteBuffers(1, &modelIndexBuffer_);
+  if (modelVao_) glDeleteVertexArrays(1, &modelVao_);
   if (textBuffer_) glDeleteBuffers(1, &textBuffer_);
   if (textVao_) glDeleteVertexArrays(1, &textVao_);
-  shadowFramebuffer_ = shadowTexture_ = instanceBuffer_ = textBuffer_ = textVao_ = 0;
-  instanceCapacity_ = textCapacity_ = 0;
+  shadowFramebuffer_ = shadowTexture_ = modelVertexBuffer_ = modelIndexBuffer_ = modelVao_ = textBuffer_ = textVao_ = 0;
+  modelVertexCapacity_ = modelIndexCapacity_ = textCapacity_ = 0;
 }
 
 uint32_t GlScenePass::AddMesh(const MeshData& source) {
@@ -327,91 +352,81 @@ uint32_t GlScenePass::AddMesh(const MeshData& source) {
   GpuMesh& m = meshes_[slot];
   m.live = true;
   m.flat = source.flatShaded;
-  m.indexCount = static_cast<int>(source.indices.size());
   m.bounds = MeshBoundingSphere(source);
 
   // Flat meshes are welded by position: a fraction of the vertices to transform.
   m.closed = IsClosed(source);
-  std::vector<MeshVertex> vertices;
-  std::vector<uint32_t> indices;
-  const std::vector<MeshVertex>* uploadVertices = &source.vertices;
-  const std::vector<uint32_t>* uploadIndices = &source.indices;
-  if (m.flat) {
-    std::unordered_map<std::string, uint32_t> welded;
-    std::string key(sizeof(glm::vec3), '\0');
-    indices.reserve(source.indices.size());
-    for (uint32_t i : source.indices) {
-      const glm::vec3& p = source.vertices[i].position;
-      std::memcpy(key.data(), &p, sizeof p);
-      const auto [it, added] = welded.emplace(key, static_cast<uint32_t>(vertices.size()));
-      if (added) vertices.push_back({p, glm::vec3(0.f)});
-      indices.push_back(it->second);
-    }
-    uploadVertices = &vertices;
-    uploadIndices = &indices;
+  if (!m.flat) {
+    m.vertices = source.vertices;
+    m.indices = source.indices;
+    return slot;
   }
-
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vbo);
-  glGenBuffers(1, &m.ibo);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadVertices->size() * sizeof(MeshVertex)),
-               uploadVertices->data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadIndices->size() * sizeof(uint32_t)),
-               uploadIndices->data(), GL_STATIC_DRAW);
-  for (GLuint loc = 2; loc <= 10; ++loc) {
-    glEnableVertexAttribArray(loc);
-    glVertexAttribDivisor(loc, 1);
+  std::unordered_map<std::string, uint32_t> welded;
+  std::string key(sizeof(glm::vec3), '\0');
+  m.indices.reserve(source.indices.size());
+  for (uint32_t i : source.indices) {
+    const glm::vec3& p = source.vertices[i].position;
+    std::memcpy(key.data(), &p, sizeof p);
+    const auto [it, added] = welded.emplace(key, static_cast<uint32_t>(m.vertices.size()));
+    if (added) m.vertices.push_back({p, glm::vec3(0.f)});
+    m.indices.push_back(it->second);
   }
-  glBindVertexArray(0);
   return slot;
 }
 
 void GlScenePass::RemoveMesh(uint32_t slot) {
-  if (slot >= meshes_.size() || !meshes_[slot].live) return;
-  GpuMesh& m = meshes_[slot];
-  glDeleteVertexArrays(1, &m.vao);
-  glDeleteBuffers(1, &m.vbo);
-  glDeleteBuffers(1, &m.ibo);
-  m = GpuMesh{};
+  if (slot < meshes_.size()) meshes_[slot] = GpuMesh{};
 }
 
-void GlScenePass::AppendBatch(std::vector<Batch>& batches, uint32_t meshSlot) {
-  const auto index = static_cast<uint32_t>(instances_.size() - 1);
-  if (!batches.empty() && batches.back().meshSlot == meshSlot && batches.back().first + batches.back().count == index)
-    ++batches.back().count;
-  else
-    batches.push_back({meshSlot, index, 1});
+void GlScenePass::SetDetailLevels(uint32_t slot, const uint32_t (&levels)[kDetailLevels], bool roundEveryWay) {
+  if (slot >= meshes_.size() || !meshes_[slot].live) return;
+  for (uint32_t level : levels)
+    if (level >= meshes_.size() || !meshes_[level].live) return;
+  GpuMesh& m = meshes_[slot];
+  m.detailed = true;
+  m.roundEveryWay = roundEveryWay;
+  std::copy(std::begin(levels), std::end(levels), std::begin(m.levels));
+}
+
+uint32_t GlScenePass::LevelSlot(uint32_t slot, float radius, float tolerance) const {
+  const GpuMesh& m = meshes_[slot];
+  return m.detailed ? m.levels[DetailLevelForRadius(radius, tolerance)] : slot;
+}
+
+void GlScenePass::AppendModel(const SceneDraw& d, uint32_t slot, Range& range) {
+  const GpuMesh& m = meshes_[slot];
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  const glm::vec4 params((d.flags & kDrawReceiveShadow) ? 1.f : 0.f, (d.flags & kDrawUnlit) ? 1.f : 0.f,
+                         m.flat ? 1.f : 0.f, 0.f);
+  // Flat meshes find their normals from the geometry; the others turn theirs with the model.
+  const glm::mat3 normal = m.flat ? glm::mat3(1.f) : glm::inverseTranspose(glm::mat3(d.model));
+  for (const MeshVertex& v : m.vertices)
+    vertices_.push_back({glm::vec3(d.model * glm::vec4(v.position, 1.f)), m.flat ? v.normal : normal * v.normal,
+                         d.color, params});
+  for (uint32_t i : m.indices) indices_.push_back(base + i);
+  range.count += static_cast<uint32_t>(m.indices.size());
+}
+
+void GlScenePass::DrawRange(const Range& range, bool shadow, RenderStats& stats) const {
+  if (range.count == 0) return;
+  glBindVertexArray(modelVao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+  ++(shadow ? stats.shadowDrawCalls : stats.mainDrawCalls);
+  (shadow ? stats.shadowTriangles : stats.mainTriangles) += static_cast<int>(range.count / 3);
 }
 
 void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                               RenderStats& stats) {
+                               float shadowTexel, RenderStats& stats) {
   const std::vector<SceneDraw>& draws = *input.draws;
-  instances_.clear();
-  casterBatches_.clear();
-  opaqueBatches_.clear();
-  foregroundBatches_.clear();
-  blendedBatches_.clear();
+  vertices_.clear();
+  indices_.clear();
   glm::vec4 viewPlanes[6], lightPlanes[6];
   FrustumPlanes(viewProj, viewPlanes);
   FrustumPlanes(lightViewProj, lightPlanes);
 
-  auto instanceOf = [&](const SceneDraw& d) {
-    InstanceData inst;
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
-    for (int c = 0; c < 4; ++c) inst.model[c] = d.model[c];
-    for (int c = 0; c < 3; ++c) inst.normal[c] = glm::vec4(normal[c], 0.f);
-    inst.color = d.color;
-    inst.params = glm::vec4((d.flags & kDrawReceiveShadow) ? 1.f : 0.f, (d.flags & kDrawUnlit) ? 1.f : 0.f,
-                            meshes_[d.meshSlot].flat ? 1.f : 0.f, 0.f);
-    return inst;
-  };
   auto worldSphere = [&](const SceneDraw& d) {
     const glm::vec4& b = meshes_[d.meshSlot].bounds;
     const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
@@ -419,77 +434,96 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
     return glm::vec4(glm::vec3(d.model * glm::vec4(glm::vec3(b), 1.f)), b.w * scale);
   };
 
-  // Draws sorted by mesh keep each mesh's instances together; equal meshes keep
-  // submission order (a plain sort on both keys: stable_sort would allocate).
-  order_.resize(draws.size());
-  std::iota(order_.begin(), order_.end(), 0u);
-  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-    return draws[a].meshSlot != draws[b].meshSlot ? draws[a].meshSlot < draws[b].meshSlot : a < b;
-  });
-
-  for (uint32_t i : order_) {
+  // The radius of a draw's round outline, which its cut has to follow: around the axis (a
+  // long capsule is no rounder for being long), every way for a sphere. The round unit
+  // shapes are all 1 across.
+  auto outlineRadius = [&](const SceneDraw& d) {
+    float r = std::max(glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[2])));
+    if (meshes_[d.meshSlot].roundEveryWay) r = std::max(r, glm::length(glm::vec3(d.model[1])));
+    return 0.5f * r;
+  };
+  // Each draw's level of detail in the shadow map and on screen, or kCulled where it is
+  // outside the light's or the camera's frustum. Casters much smaller than a shadow texel
+  // leave no mark after filtering.
+  constexpr uint32_t kCulled = UINT32_MAX;
+  const auto count = static_cast<uint32_t>(draws.size());
+  casterSlot_.resize(count);
+  viewSlot_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
     const SceneDraw& d = draws[i];
-    if (!(d.flags & kDrawCastShadow) || (d.flags & kDrawUnlit)) continue;
     const glm::vec4 s = worldSphere(d);
-    if (!SphereVisible(lightPlanes, glm::vec3(s), s.w)) continue;
-    instances_.push_back(instanceOf(d));
-    AppendBatch(casterBatches_, d.meshSlot);
-    ++stats.shadowCasters;
+    const glm::vec3 centre(s);
+    const bool caster = (d.flags & kDrawCastShadow) && !(d.flags & kDrawUnlit) && s.w > shadowTexel * 0.5f &&
+                        SphereVisible(lightPlanes, centre, s.w);
+    const float round = outlineRadius(d);
+    casterSlot_[i] = caster ? LevelSlot(d.meshSlot, round / shadowTexel, kShadowStray) : kCulled;
+    viewSlot_[i] = SphereVisible(viewPlanes, centre, s.w)
+                       ? LevelSlot(d.meshSlot, ScreenRadius(input.camera, centre, round), kScreenStray)
+                       : kCulled;
   }
-  const glm::vec3 eye = input.camera.position, forward = input.camera.Forward();
-  blended_.clear();
-  for (uint32_t i : order_) {
-    const SceneDraw& d = draws[i];
-    const glm::vec4 s = worldSphere(d);
-    if (!SphereVisible(viewPlanes, glm::vec3(s), s.w)) continue;
-    ++stats.drawn;
-    if (d.color.a < 0.999f) {
-      blended_.push_back(i);
-      continue;
+
+  // Every model of a run goes into one draw: the shadow map's closed casters (drawn with
+  // their back faces culled) and open ones, then the opaque, foreground and translucent
+  // models. Within a run the models keep submission order; translucent ones go far to near.
+  auto run = [&](Range& range, auto&& include) {
+    range.first = static_cast<uint32_t>(indices_.size());
+    range.count = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t slot = include(i);
+      if (slot != kCulled) AppendModel(draws[i], slot, range);
     }
-    instances_.push_back(instanceOf(d));
-    AppendBatch((d.flags & kDrawForeground) ? foregroundBatches_ : opaqueBatches_, d.meshSlot);
+  };
+  auto caster = [&](bool closed) {
+    return [&, closed](uint32_t i) {
+      const uint32_t slot = casterSlot_[i];
+      return slot != kCulled && meshes_[slot].closed == closed ? slot : kCulled;
+    };
+  };
+  run(closedCasters_, caster(true));
+  run(openCasters_, caster(false));
+  for (uint32_t i = 0; i < count; ++i) {
+    if (casterSlot_[i] != kCulled) ++stats.shadowCasters;
+    if (viewSlot_[i] != kCulled) ++stats.drawn;
   }
-  depth_.resize(draws.size());
-  for (uint32_t i : blended_) depth_[i] = glm::dot(glm::vec3(draws[i].model[3]) - eye, forward);
-  std::sort(blended_.begin(), blended_.end(), [&](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
-  for (uint32_t i : blended_) {
-    instances_.push_back(instanceOf(draws[i]));
-    blendedBatches_.push_back({draws[i].meshSlot, static_cast<uint32_t>(instances_.size() - 1), 1});
+  auto blended = [&](uint32_t i) { return draws[i].color.a < 0.999f; };
+  auto foreground = [&](uint32_t i) { return (draws[i].flags & kDrawForeground) != 0; };
+  run(opaque_, [&](uint32_t i) { return blended(i) || foreground(i) ? kCulled : viewSlot_[i]; });
+  run(foreground_, [&](uint32_t i) { return !blended(i) && foreground(i) ? viewSlot_[i] : kCulled; });
+  const glm::vec3 eye = input.camera.position, forward = input.camera.Forward();
+  order_.clear();
+  depth_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (viewSlot_[i] == kCulled || !blended(i)) continue;
+    order_.push_back(i);
+    depth_[i] = glm::dot(glm::vec3(draws[i].model[3]) - eye, forward);
   }
+  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
+  blended_.first = static_cast<uint32_t>(indices_.size());
+  blended_.count = 0;
+  for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], blended_);
 
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t bytes = instances_.size() * sizeof(InstanceData);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, modelVertexBuffer_);
+  const size_t vertexBytes = vertices_.size() * sizeof(MergedVertex);
+  if (vertexBytes > modelVertexCapacity_) {
+    modelVertexCapacity_ = std::max(vertexBytes, modelVertexCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(modelVertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-}
-
-void GlScenePass::BindInstances(uint32_t firstInstance) const {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-  const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
-  for (GLuint k = 0; k < 9; ++k)
-    glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * sizeof(glm::vec4)));
-}
-
-void GlScenePass::DrawBatches(const std::vector<Batch>& batches, RenderStats& stats) {
-  for (const Batch& b : batches) {
-    const GpuMesh& m = meshes_[b.meshSlot];
-    glBindVertexArray(m.vao);
-    BindInstances(b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-    ++stats.drawCalls;
+  if (vertexBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices_.data());
+  // The element buffer is part of the vertex array's state.
+  glBindVertexArray(modelVao_);
+  const size_t indexBytes = indices_.size() * sizeof(uint32_t);
+  if (indexBytes > modelIndexCapacity_) {
+    modelIndexCapacity_ = std::max(indexBytes, modelIndexCapacity_ * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(modelIndexCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
+  if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
   glBindVertexArray(0);
 }
 
 void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target, RenderStats& stats) {
   const glm::mat4 viewProj = ViewProjectionMatrix(input.camera);
   const ShadowFrame shadow = FitShadowFrame(input.camera, input.light, shadowSize_);
-  BuildBatches(input, viewProj, shadow.viewProjection, stats);
+  BuildBatches(input, viewProj, shadow.viewProjection, shadow.texelWorldSize, stats);
 
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -501,7 +535,8 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (!casterBatches_.empty()) {
+  const bool anyCasters = closedCasters_.count + openCasters_.count > 0;
+  if (anyCasters) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     glUseProgram(depthProgram_);
@@ -509,18 +544,10 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
                        glm::value_ptr(shadow.viewProjection));
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
-    for (const Batch& b : casterBatches_) {
-      if (meshes_[b.meshSlot].closed)
-        glEnable(GL_CULL_FACE);
-      else
-        glDisable(GL_CULL_FACE);
-      const GpuMesh& m = meshes_[b.meshSlot];
-      glBindVertexArray(m.vao);
-      BindInstances(b.first);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-      ++stats.drawCalls;
-    }
-    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    DrawRange(closedCasters_, true, stats);
+    glDisable(GL_CULL_FACE);
+    DrawRange(openCasters_, true, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -548,7 +575,7 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glUniform3fv(loc("u_groundColor"), 1, glm::value_ptr(LinearColor(l.groundColor, l.ambientIntensity)));
   glUniform3fv(loc("u_fogColor"), 1, glm::value_ptr(LinearColor(l.fogColor, 1.f)));
   glUniform2f(loc("u_fogRange"), l.fogStart, l.fogEnd);
-  glUniform1f(loc("u_shadowStrength"), casterBatches_.empty() ? 0.f : glm::clamp(l.shadowStrength, 0.f, 1.f));
+  glUniform1f(loc("u_shadowStrength"), !anyCasters ? 0.f : glm::clamp(l.shadowStrength, 0.f, 1.f));
   glUniform2f(loc("u_shadowTexel"), 1.f / static_cast<float>(shadowSize_), 1.f / static_cast<float>(shadowSize_));
   glUniform1f(loc("u_shadowSoftness"), std::max(l.shadowSoftness, 0.25f));
   glUniform1i(loc("u_shadowTaps"), shadowTaps_);
@@ -581,29 +608,34 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
         glUseProgram(textProgram_);
         glUniformMatrix4fv(glGetUniformLocation(textProgram_, "u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(glGetUniformLocation(textProgram_, "u_atlas"), 0);
-        glUniform1i(glGetUniformLocation(textProgram_, "u_image"), 1);
+        const GLint units[kWorldBatchTextures] = {1, 2, 3, 4, 5, 6, 7, 8};
+        glUniform1iv(glGetUniformLocation(textProgram_, "u_images"), kWorldBatchTextures, units);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, input.atlasTexture);
         glBindVertexArray(textVao_);
         bound = true;
       }
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : input.whiteTexture);
+      for (int k = 0; k < std::max(b.textureCount, 1); ++k) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE1 + k));
+        glBindTexture(GL_TEXTURE_2D, b.textureCount && b.textures[k] ? b.textures[k] : input.whiteTexture);
+      }
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
       ++stats.drawCalls;
+      ++stats.mainDrawCalls;
+      stats.mainTriangles += static_cast<int>(b.count / 3);
     }
     if (bound) {
       glActiveTexture(GL_TEXTURE0);
       glBindVertexArray(0);
     }
   };
-  auto drawModels = [&](const std::vector<Batch>& batches, uint32_t program) {
-    if (batches.empty()) return;
+  auto drawModels = [&](const Range& range, uint32_t program) {
+    if (range.count == 0) return;
     glEnable(GL_CULL_FACE);
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    DrawBatches(batches, stats);
+    DrawRange(range, false, stats);
   };
 
   for (const SceneStepState& step : SceneSteps()) {
@@ -628,13 +660,13 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
       glDisable(GL_STENCIL_TEST);
     }
     switch (step.step) {
-      case SceneStep::OpaqueModels: drawModels(opaqueBatches_, litProgram_); break;
-      case SceneStep::BlendedModels: drawModels(blendedBatches_, litProgram_); break;
+      case SceneStep::OpaqueModels: drawModels(opaque_, litProgram_); break;
+      case SceneStep::BlendedModels: drawModels(blended_, litProgram_); break;
       case SceneStep::FloorPictures: drawWorldLayer(WorldLayer::FloorPicture); break;
       case SceneStep::FloorText: drawWorldLayer(WorldLayer::FloorText); break;
       case SceneStep::Standing: drawWorldLayer(WorldLayer::Standing); break;
       case SceneStep::ForegroundSilhouette:
-        if (!foregroundBatches_.empty()) {
+        if (foreground_.count > 0) {
           glUseProgram(silhouetteProgram_);
           glUniformMatrix4fv(glGetUniformLocation(silhouetteProgram_, "u_viewProj"), 1, GL_FALSE,
                              glm::value_ptr(viewProj));
@@ -642,11 +674,11 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
           // Pulled towards the camera a little, so feet on the floor leave no rim.
           glEnable(GL_POLYGON_OFFSET_FILL);
           glPolygonOffset(-2.f, -8.f);
-          drawModels(foregroundBatches_, silhouetteProgram_);
+          drawModels(foreground_, silhouetteProgram_);
           glDisable(GL_POLYGON_OFFSET_FILL);
         }
         break;
-      case SceneStep::ForegroundModels: drawModels(foregroundBatches_, litProgram_); break;
+      case SceneStep::ForegroundModels: drawModels(foreground_, litProgram_); break;
       case SceneStep::OverModels: drawWorldLayer(WorldLayer::OverModels); break;
     }
   }

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlUtil.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/WorldDrawOrder.h"
 
@@ -35,14 +36,29 @@ struct WorldTextVertex {
   // y: outline width in distance-field units, or the fill amount.
   glm::vec2 params;
   glm::vec2 local;  // position inside the quad, 0..1 (radial fills)
+  float image = 0.f;  // which of its run's image textures the image texel comes from
 };
 
-// A run of world text and quad vertices drawn with one image texture (0: text only).
+// Image textures one run of world vertices may sample: runs change texture without a draw.
+constexpr int kWorldBatchTextures = 8;
+
+// A run of world text and quad vertices of one layer drawn at once, with up to
+// kWorldBatchTextures image textures (0: the white one).
 struct WorldBatch {
-  uint32_t texture = 0;
+  uint32_t textures[kWorldBatchTextures] = {};
+  int textureCount = 0;
   uint32_t first = 0;
   uint32_t count = 0;
   WorldLayer layer = WorldLayer::Standing;
+
+  // The slot of texture in this run, taken if the run has room; -1 when it is full.
+  int Use(uint32_t texture) {
+    for (int i = 0; i < textureCount; ++i)
+      if (textures[i] == texture) return i;
+    if (textureCount == kWorldBatchTextures) return -1;
+    textures[textureCount] = texture;
+    return textureCount++;
+  }
 };
 
 struct SceneInput {
@@ -67,53 +83,68 @@ class GlScenePass {
   // Uploads a mesh and returns its slot; slots of removed meshes are reused.
   uint32_t AddMesh(const MeshData& mesh);
   void RemoveMesh(uint32_t slot);
+  // Makes slot a round unit shape (1 across) with levels of detail: levels[0] is the slot
+  // itself, the others its coarser cuts. Each draw of the slot then uses the coarsest level
+  // the size of its outline on screen (or in the shadow map) allows: the outline round the
+  // Y axis, or every way (a sphere).
+  void SetDetailLevels(uint32_t slot, const uint32_t (&levels)[kDetailLevels], bool roundEveryWay);
 
   // Draws into target (its multisampled framebuffer if it has one) and resolves it.
   void Render(const SceneInput& input, const gl::ColorTarget& target, RenderStats& stats);
 
  private:
+  // A mesh as the pass keeps it: flat meshes welded by position. Models are transformed
+  // into the frame's merged vertices on the CPU.
   struct GpuMesh {
-    uint32_t vao = 0, vbo = 0, ibo = 0;
-    int indexCount = 0;
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
     glm::vec4 bounds{0.f};  // centre, radius
     bool flat = false;      // vertices shared; face normals come from the geometry
     bool closed = false;    // a watertight surface: back faces never show
     bool live = false;
+    bool detailed = false;  // has coarser levels
+    bool roundEveryWay = false;
+    uint32_t levels[kDetailLevels] = {};
   };
-  struct InstanceData {
-    glm::vec4 model[4];
-    glm::vec4 normal[3];
+  // A vertex of the frame's models, in the world.
+  struct MergedVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
     glm::vec4 color;
     glm::vec4 params;  // x receive shadow, y unlit, z flat
   };
-  struct Batch {
-    uint32_t meshSlot;
-    uint32_t first;
-    uint32_t count;
+  // A run of the merged indices: one draw.
+  struct Range {
+    uint32_t first = 0;
+    uint32_t count = 0;
   };
 
   void BuildBatches(const SceneInput& input, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                    RenderStats& stats);
-  void AppendBatch(std::vector<Batch>& batches, uint32_t meshSlot);
-  void BindInstances(uint32_t firstInstance) const;
-  void DrawBatches(const std::vector<Batch>& batches, RenderStats& stats);
+                    float shadowTexel, RenderStats& stats);
+  // The slot of the level of detail of a draw of slot whose bounding radius measures
+  // `radius` pixels (or texels) with an allowed stray of `tolerance`.
+  uint32_t LevelSlot(uint32_t slot, float radius, float tolerance) const;
+  // Appends draw d cut as mesh slot to the merged vertices, and its triangles to range.
+  void AppendModel(const SceneDraw& d, uint32_t slot, Range& range);
+  void DrawRange(const Range& range, bool shadow, RenderStats& stats) const;
 
   std::vector<GpuMesh> meshes_;
   uint32_t litProgram_ = 0, depthProgram_ = 0, textProgram_ = 0, silhouetteProgram_ = 0;
   uint32_t shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   int shadowTaps_ = 3;
-  uint32_t instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
+  uint32_t modelVao_ = 0, modelVertexBuffer_ = 0, modelIndexBuffer_ = 0;
+  size_t modelVertexCapacity_ = 0, modelIndexCapacity_ = 0;
   uint32_t textVao_ = 0, textBuffer_ = 0;
   size_t textCapacity_ = 0;
 
   // Scratch reused every frame.
-  std::vector<InstanceData> instances_;
+  std::vector<MergedVertex> vertices_;
+  std::vector<uint32_t> indices_;
   std::vector<uint32_t> order_;
-  std::vector<uint32_t> blended_;
+  std::vector<uint32_t> casterSlot_, viewSlot_;  // per draw: the level drawn, or none (culled)
   std::vector<float> depth_;
-  std::vector<Batch> casterBatches_, opaqueBatches_, foregroundBatches_, blendedBatches_;
+  Range closedCasters_, openCasters_, opaque_, foreground_, blended_;
 };
 
 }  // namespace eng

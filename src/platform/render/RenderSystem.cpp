@@ -21,6 +21,7 @@ namespace {
 
 RenderSystem* g_current = nullptr;
 uint32_t g_generations = 0;
+RenderStats g_lastDrawn;
 
 // Shared materials stop growing here; further colours draw without a material.
 constexpr size_t kMaxSharedMaterials = 4096;
@@ -217,7 +218,10 @@ void RenderSystem::RenderScene(Scene& scene) {
   for (const WorldDrawHook& hook : hooks_) hook(scene, *this, camera_);
 
   renderer_.RenderFrame(camera_, light_);
+  if (!renderer_.IsHeadless()) g_lastDrawn = renderer_.LastFrameStats();
 }
+
+const RenderStats& RenderSystem::LastDrawnFrame() { return g_lastDrawn; }
 
 void RenderSystem::OnInput() { UpdateScreenSize(); }
 

@@ -75,6 +75,9 @@ class RenderSystem : public EngineSystem {
   const CameraParams& lastCamera() const { return camera_; }
   const LightParams& lastLight() const { return light_; }
   const RenderSystemStats& stats() const { return stats_; }
+  // The cost of the last frame that any render system of the process drew on a GPU (all
+  // zeros until one has): what run statistics report.
+  static const RenderStats& LastDrawnFrame();
 
   // Extra world drawing, called by RenderScene after the models and the UI with the
   // frame's camera.

@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/MipChain.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/RendererState.h"
 #include "platform/render/Window.h"
 
@@ -164,8 +165,15 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     if (!ok) Log::Error("the renderer could not set up its GPU passes");
   }
-  for (int i = 0; i < kPrimitiveShapeCount; ++i)
-    s.primitives[i] = CreateMesh(MakePrimitive(static_cast<PrimitiveShape>(i)));
+  for (int i = 0; i < kPrimitiveShapeCount; ++i) {
+    const auto shape = static_cast<PrimitiveShape>(i);
+    s.primitives[i] = CreateMesh(MakePrimitive(shape));
+    // The round shapes' coarser cuts live in the 3D pass only: each draw picks its own.
+    if (!s.gpu || !HasDetailLevels(shape)) continue;
+    uint32_t levels[kDetailLevels] = {s.meshes[s.primitives[i].index].gpuSlot};
+    for (int l = 1; l < kDetailLevels; ++l) levels[l] = s.scenePass.AddMesh(MakePrimitive(shape, l));
+    s.scenePass.SetDetailLevels(levels[0], levels, shape == PrimitiveShape::Sphere);
+  }
   s.EnsureFrameTargets();
   return ok;
 }

@@ -51,7 +51,11 @@ struct RenderStats {
   int drawItems = 0;   // models submitted
   int drawn = 0;       // models that passed culling
   int shadowCasters = 0;
-  int drawCalls = 0;
+  int drawCalls = 0;        // every pass: shadow, 3D and screen
+  int shadowDrawCalls = 0;  // of which the shadow map's
+  int mainDrawCalls = 0;    // and the 3D pass's
+  int mainTriangles = 0;    // the 3D pass: models, world text and quads
+  int shadowTriangles = 0;  // the shadow map
   int glyphs = 0;
 };
 

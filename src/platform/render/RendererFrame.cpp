@@ -239,14 +239,19 @@ void Renderer::RenderFrame(const CameraParams& camera, const LightParams& light)
         }
         const auto count = static_cast<uint32_t>(s.worldVertices.size()) - first;
         if (count == 0) continue;
-        const uint32_t texture = item.text ? 0u : item.glTexture;
-        WorldBatch* last = s.worldBatches.empty() ? nullptr : &s.worldBatches.back();
-        if (last && last->layer == item.layer && (texture == 0 || last->texture == 0 || last->texture == texture)) {
-          if (texture) last->texture = texture;
-          last->count += count;
-        } else {
-          s.worldBatches.push_back({texture, first, count, item.layer});
+        // Text samples no image; a picture takes a texture slot of the run, or starts a new run.
+        WorldBatch* run = s.worldBatches.empty() || s.worldBatches.back().layer != item.layer ? nullptr
+                                                                                             : &s.worldBatches.back();
+        int slot = item.text || !run ? 0 : run->Use(item.glTexture);
+        if (!run || slot < 0) {
+          run = &s.worldBatches.emplace_back();
+          run->first = first;
+          run->layer = item.layer;
+          slot = item.text ? 0 : run->Use(item.glTexture);
         }
+        run->count += count;
+        for (size_t v = first; slot > 0 && v < s.worldVertices.size(); ++v)
+          s.worldVertices[v].image = static_cast<float>(slot);
       }
     }
     s.stats.glyphs = static_cast<int>(s.worldVertices.size() / 6 + s.overlay.size() / 6);
