@@ -137,67 +137,9 @@ const char* kDepthFragment = R"(
 void main() {}
 )";
 
-const char* kTextVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_outline;
-layout(location = 4) in vec2 a_params;
-layout(location = 5) in vec2 a_local;
-layout(location = 6) in float a_image;
-uniform mat4 u_viewProj;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_outline;
-out vec2 v_params;
-out vec2 v_local;
-flat out int v_image;
-void main() {
-  v_uv = a_uv;
-  v_image = int(a_image + 0.5);
-  v_local = a_local;
-  v_color = a_color;
-  v_outline = a_outline;
-  v_params = a_params;
-  gl_Position = u_viewProj * vec4(a_position, 1.0);
-}
-)";
-
 }  // namespace
 
 namespace {
-
-const char* kTextFragmentMain = R"(
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_outline;
-in vec2 v_params;
-in vec2 v_local;
-flat in int v_image;
-out vec4 fragColor;
-uniform sampler2D u_atlas;
-uniform sampler2D u_images[8];
-// The run's image texture v_image; the gradients come from outside any branch, so the
-// filter is the same as a plain lookup.
-vec4 imageTexel(vec2 dx, vec2 dy) {
-  if (v_image < 4) {
-    if (v_image < 2) return v_image == 0 ? textureGrad(u_images[0], v_uv, dx, dy) : textureGrad(u_images[1], v_uv, dx, dy);
-    return v_image == 2 ? textureGrad(u_images[2], v_uv, dx, dy) : textureGrad(u_images[3], v_uv, dx, dy);
-  }
-  if (v_image < 6) return v_image == 4 ? textureGrad(u_images[4], v_uv, dx, dy) : textureGrad(u_images[5], v_uv, dx, dy);
-  return v_image == 6 ? textureGrad(u_images[6], v_uv, dx, dy) : textureGrad(u_images[7], v_uv, dx, dy);
-}
-void main() {
-  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
-  if (v_params.x > 0.5 && v_params.x < 1.5) {
-    fragColor = distanceFieldColor(texture(u_atlas, v_uv).r, v_color, v_outline, v_params.y);
-  } else {
-    fragColor = imageTexel(dx, dy) * v_color;
-    if (v_params.x > 1.5) fragColor.a *= radialFillMask(v_local, v_params.y);
-  }
-  if (fragColor.a < 0.004) discard;
-}
-)";
 
 glm::vec3 LinearColor(const Color& c, float intensity) {
   return glm::pow(glm::max(glm::vec3(c), glm::vec3(0.f)), glm::vec3(2.2f)) * intensity;
@@ -254,7 +196,7 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float rad
 bool GlScenePass::Init(int shadowMapSize) {
   litProgram_ = gl::BuildProgram("lit", kLitVertex, kLitFragment);
   depthProgram_ = gl::BuildProgram("shadow depth", kDepthVertex, kDepthFragment);
-  textProgram_ = gl::BuildProgram("world text", kTextVertex, std::string(gl::kDistanceFieldGlsl) + gl::kRadialFillGlsl + kTextFragmentMain);
+  textProgram_ = gl::BuildTextProgram("world text");
   silhouetteProgram_ = gl::BuildProgram("silhouette", kLitVertex, kSilhouetteFragment);
   if (!litProgram_ || !depthProgram_ || !textProgram_ || !silhouetteProgram_) return false;
 
