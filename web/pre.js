@@ -1,6 +1,7 @@
 // Start-up of the game module in the page: progress lives in IndexedDB, mounted at /saves and
 // read back before the game starts; every save is copied out again, and so is what is pending
-// when the tab is hidden or closed (a hidden tab runs no frames).
+// when the tab is hidden or closed (a hidden tab runs no frames). The game chooses the pixel
+// density the canvas is drawn at.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/saves');
@@ -39,3 +40,13 @@ Module['preRun'].push(function () {
   });
   window.addEventListener('pagehide', flush);
 })();
+
+// The device's own pixels per CSS pixel, kept before the page replaces them.
+Module['restaurantDeviceRatio'] = window.devicePixelRatio || 1;
+// Draws the canvas at `ratio` pixels per CSS pixel: the window's density (a replaceable
+// property) is set to it, since SDL sizes the canvas and the picture by that density, and a
+// resize makes SDL take it up at once.
+Module['restaurantSetPixelRatio'] = function (ratio) {
+  window.devicePixelRatio = ratio;
+  window.dispatchEvent(new Event('resize'));
+};
