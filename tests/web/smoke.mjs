@@ -5,7 +5,7 @@
 // money survives a killed tab and a reload; a data error shows the game's message; nothing is
 // logged as an error. Every step waits on the game's own state (Module._restaurant_page_state),
 // so a slow machine makes it slower, not flaky.
-// Usage: node smoke.mjs [build/web] [folder for pictures]
+// Usage: node smoke.mjs [build/web] [folder for pictures]   (SMOKE_TRACE=1 prints every step of a walk)
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
