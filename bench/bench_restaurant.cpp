@@ -10,6 +10,8 @@
 
 #include "app/App.h"
 #include "app/GameContent.h"
+#include "camera/DynamicResolution.h"
+#include "camera/QualityDirector.h"
 #include "camera/RendererImagePasses.h"
 #include "dev/AutoPlayer.h"
 #include "dev/DevConsole.h"
@@ -320,13 +322,21 @@ double MeanMilliseconds(int count, Frame&& frame) {
 // CPU time is that of the whole process, the software rasterizer's threads included. Next to
 // it, measured in the same run on the same context: the floor, a frame with nothing in it
 // (the clears, the resolve, the image passes and the read-back alone), and the ratio to it.
-void MeasureRenderedFrames(benchmark::State& state, Game* game) {
+// The frames are drawn at `tier`, at the top of its render-scale range (the scene's
+// dynamic resolution is held still, so every repetition draws the same pixels).
+void MeasureRenderedFrames(benchmark::State& state, Game* game, eng::QualityTier tier = eng::QualityTier::High) {
   if (!game) {
     state.SkipWithError("no offscreen OpenGL context or the restaurant did not load");
     return;
   }
   eng::PixelImage image;
   eng::Renderer& renderer = game->render().renderer();
+  std::vector<DynamicResolution*> scalers;
+  game->scene().FindObjectsOfType(scalers, true);
+  for (DynamicResolution* d : scalers) d->followFrameTime = false;
+  QualityDirector::ApplyTier(renderer, tier);
+  renderer.ResizeBuffers(eng::QualityOf(tier).maxRenderScale, eng::QualityOf(tier).maxRenderScale);
+  state.SetLabel(eng::QualityTierName(tier));
   // The first drawn frames make the shared materials and grow the draw lists.
   for (int i = 0; i < 5; ++i) {
     game->Step(true);
@@ -372,9 +382,14 @@ BENCHMARK(BM_RestaurantFrameRendered)
 
 // The busiest restaurant, the seaside cafe with every area open and busy.
 void BM_SeasideFrameRendered(benchmark::State& state) {
-  MeasureRenderedFrames(state, BusyGame(Game::Kind::Rendered, 2));
+  MeasureRenderedFrames(state, BusyGame(Game::Kind::Rendered, 2), static_cast<eng::QualityTier>(state.range(0)));
 }
+// At each quality tier: 2 high, 1 medium, 0 low.
 BENCHMARK(BM_SeasideFrameRendered)
+    ->ArgName("tier")
+    ->Arg(2)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
