@@ -8,7 +8,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "platform/input/Input.h"
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // EGL context creation for offscreen rendering.
-#include "platform/render/EglOffscreen.h"
+#include "platform/render/internal/EglOffscreen.h"
 
 #if defined(__EMSCRIPTEN__)
 // A page draws only into its canvas: there is no context without it.

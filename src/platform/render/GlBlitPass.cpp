@@ -1,9 +1,9 @@
 // Full-screen triangle passes.
-#include "platform/render/GlBlitPass.h"
+#include "platform/render/internal/GlBlitPass.h"
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 
-#include "platform/render/GlUtil.h"
+#include "platform/render/internal/GlUtil.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 

@@ -1,9 +1,9 @@
 // Timer queries for GPU frame time.
-#include "platform/render/GlFrameTimer.h"
+#include "platform/render/internal/GlFrameTimer.h"
 
 #include <algorithm>
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 // The screen pass: blended text, rectangles and images in submission order.
-#include "platform/render/GlOverlayPass.h"
+#include "platform/render/internal/GlOverlayPass.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 
-#include "platform/render/GlUtil.h"
+#include "platform/render/internal/GlUtil.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {

@@ -1,5 +1,5 @@
 // The 3D pass: culling, levels of detail, merged model draws, the soft shadow map, lit models and world text.
-#include "platform/render/GlScenePass.h"
+#include "platform/render/internal/GlScenePass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

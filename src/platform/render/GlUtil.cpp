@@ -1,9 +1,9 @@
 // Shader compilation and framebuffer targets.
-#include "platform/render/GlUtil.h"
+#include "platform/render/internal/GlUtil.h"
 
 #include <vector>
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 
 #include "platform/Log.h"
 

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 #include <stb_image_write.h>
 
 #include "platform/Log.h"
 #include "platform/render/MipChain.h"
 #include "platform/render/MeshDetail.h"
-#include "platform/render/RendererState.h"
+#include "platform/render/internal/RendererState.h"
 #include "platform/render/Window.h"
 
 namespace eng {

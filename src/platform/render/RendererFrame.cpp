@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 
 #include "platform/Log.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/RendererState.h"
+#include "platform/render/internal/RendererState.h"
 #include "platform/render/Window.h"
 
 namespace eng {

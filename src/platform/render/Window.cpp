@@ -6,10 +6,10 @@
 #include <thread>
 
 #include <SDL.h>
-#include "platform/render/GlApi.h"
+#include "platform/render/internal/GlApi.h"
 
 #include "platform/Log.h"
-#include "platform/render/EglOffscreen.h"
+#include "platform/render/internal/EglOffscreen.h"
 #include "platform/render/FramePacer.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/Camera.h"
-#include "platform/render/GlUtil.h"
+#include "platform/render/internal/GlUtil.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshDetail.h"
 #include "platform/render/RenderTypes.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlBlitPass.h"
-#include "platform/render/GlFrameTimer.h"
-#include "platform/render/GlOverlayPass.h"
-#include "platform/render/GlScenePass.h"
-#include "platform/render/GlUtil.h"
+#include "platform/render/internal/GlBlitPass.h"
+#include "platform/render/internal/GlFrameTimer.h"
+#include "platform/render/internal/GlOverlayPass.h"
+#include "platform/render/internal/GlScenePass.h"
+#include "platform/render/internal/GlUtil.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {
