@@ -7,7 +7,7 @@
 
 #include "camera/RenderScaleFollower.h"
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/TextLabel.h"
 #include "platform/render/RenderTypes.h"
 

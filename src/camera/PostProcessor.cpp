@@ -6,6 +6,7 @@
 #include "camera/RendererImagePasses.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/render/RenderSystem.h"
 

@@ -10,7 +10,7 @@
 
 #include "camera/ImageEffectPasses.h"
 #include "platform/Component.h"
-#include "platform/Registry.h"
+#include "platform/RegistryFwd.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTypes.h"
 

@@ -13,6 +13,7 @@
 
 #include "platform/DataAsset.h"
 #include "platform/Engine.h"
+#include "platform/ProcessReset.h"
 #include "platform/Services.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
@@ -32,10 +33,7 @@ class AppRunTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     // Each run loads the game's content again, as a new process would.
-    eng::Templates::ResetForTests();
-    eng::AssetLibrary::ResetForTests();
-    eng::Time::ResetForTests();
-    eng::Application::ResetForTests();
+    eng::ProcessReset::Run();
     options_.headless = true;
     options_.fresh = true;
     options_.scene = (dir_ / "scene.json").string();
