@@ -181,9 +181,11 @@ bool IsClosed(const MeshData& mesh) {
 }
 
 // How far (pixels on screen, texels in the shadow map) a coarse cut may stray from a round
-// outline. Shadows are filtered over several texels, so they allow more.
+// outline. Shadows are filtered over several texels and fall on the floor at a slant, so they
+// allow more (6 texels: a quarter fewer shadow triangles in the busiest restaurant than at 3,
+// while a tenth of a per cent of the picture's pixels change).
 constexpr float kScreenStray = 1.f;
-constexpr float kShadowStray = 3.f;
+constexpr float kShadowStray = 6.f;
 
 bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float radius) {
   for (int i = 0; i < 6; ++i)
