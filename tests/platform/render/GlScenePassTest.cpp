@@ -10,30 +10,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SelfTestScene.h"
 #include "platform/render/Window.h"
+#include "OffscreenSuite.h"
 
 namespace eng {
 namespace {
 
-class ScenePass : public ::testing::Test {
+class ScenePass : public OffscreenSuite {
  protected:
-  static void SetUpTestSuite() {
-    window_ = new Window();
-    WindowDef def;
-    def.mode = WindowMode::Offscreen;
-    if (window_->Init(def)) {
-      renderer_ = new Renderer();
-      if (!renderer_->Init(RendererDef{}, window_)) {
-        delete renderer_;
-        renderer_ = nullptr;
-      }
-    }
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine; scene pass checks skipped";
     renderer_->SetImageHook(nullptr);
@@ -59,13 +42,9 @@ class ScenePass : public ::testing::Test {
     return static_cast<int>(MakePrimitive(shape, level).indices.size() / 3);
   }
 
-  static Window* window_;
-  static Renderer* renderer_;
   SelfTestScene scene_;
 };
 
-Window* ScenePass::window_ = nullptr;
-Renderer* ScenePass::renderer_ = nullptr;
 
 const Color kRed{0.9f, 0.1f, 0.1f, 1.f};
 const Color kBlue{0.1f, 0.2f, 0.9f, 1.f};

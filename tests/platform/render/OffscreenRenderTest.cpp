@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SelfTestScene.h"
 #include "platform/render/Window.h"
+#include "OffscreenSuite.h"
 
 namespace eng {
 namespace {
@@ -46,26 +47,8 @@ int CountIn(const PixelImage& image, const ScreenRect& rect, Pred pred) {
   return n;
 }
 
-class OffscreenRender : public ::testing::Test {
+class OffscreenRender : public OffscreenSuite {
  protected:
-  static void SetUpTestSuite() {
-    window_ = new Window();
-    WindowDef def;
-    def.mode = WindowMode::Offscreen;
-    if (window_->Init(def)) {
-      renderer_ = new Renderer();
-      if (!renderer_->Init(RendererDef{}, window_)) {
-        delete renderer_;
-        renderer_ = nullptr;
-      }
-    }
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
   void SetUp() override {
     if (!renderer_)
       GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine (EGL with Mesa is needed); "
@@ -82,13 +65,9 @@ class OffscreenRender : public ::testing::Test {
   }
   glm::vec2 ScreenOf(const glm::vec3& world) const { return glm::vec2(WorldToScreenPoint(scene_.camera, world)); }
 
-  static Window* window_;
-  static Renderer* renderer_;
   SelfTestScene scene_;
 };
 
-Window* OffscreenRender::window_ = nullptr;
-Renderer* OffscreenRender::renderer_ = nullptr;
 
 TEST_F(OffscreenRender, TheSceneShowsItsObjectsShadowsAndText) {
   const PixelImage image = RenderScene();

@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SelfTestScene.h"
 #include "platform/render/Window.h"
+#include "OffscreenSuite.h"
 
 namespace eng {
 namespace {
@@ -98,26 +99,8 @@ int PixelsThatDiffer(const PixelImage& a, const PixelImage& b) {
   return n;
 }
 
-class QualityTierPicture : public ::testing::Test {
+class QualityTierPicture : public OffscreenSuite {
  protected:
-  static void SetUpTestSuite() {
-    window_ = new Window();
-    WindowDef def;
-    def.mode = WindowMode::Offscreen;
-    if (window_->Init(def)) {
-      renderer_ = new Renderer();
-      if (!renderer_->Init(RendererDef{}, window_)) {
-        delete renderer_;
-        renderer_ = nullptr;
-      }
-    }
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine; picture checks skipped";
     renderer_->ResizeBuffers(1.f, 1.f);
@@ -135,13 +118,9 @@ class QualityTierPicture : public ::testing::Test {
   }
   glm::vec2 ScreenOf(const glm::vec3& world) const { return glm::vec2(WorldToScreenPoint(scene_.camera, world)); }
 
-  static Window* window_;
-  static Renderer* renderer_;
   SelfTestScene scene_;
 };
 
-Window* QualityTierPicture::window_ = nullptr;
-Renderer* QualityTierPicture::renderer_ = nullptr;
 
 TEST_F(QualityTierPicture, EveryTierShowsTheObjectsTheirShadowsAndTheText) {
   for (QualityTier tier : {QualityTier::High, QualityTier::Medium, QualityTier::Low}) {
