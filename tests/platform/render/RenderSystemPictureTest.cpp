@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PixelMeans.h"
+
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneLoader.h"
@@ -60,23 +62,6 @@ const char* kScene = R"({
   ]
 })";
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb MeanAround(const PixelImage& image, glm::vec2 p, int k = 2) {
-  int r = 0, g = 0, b = 0, n = 0;
-  for (int y = static_cast<int>(p.y) - k; y <= static_cast<int>(p.y) + k; ++y)
-    for (int x = static_cast<int>(p.x) - k; x <= static_cast<int>(p.x) + k; ++x) {
-      if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
-      const glm::u8vec4 c = image.Pixel(x, y);
-      r += c.r;
-      g += c.g;
-      b += c.b;
-      ++n;
-    }
-  return n ? Rgb{r / n, g / n, b / n} : Rgb{0, 0, 0};
-}
 
 int Luma(const Rgb& c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
 
