@@ -47,13 +47,6 @@ class Chapter : public RestaurantSession {
     for (Area* a : Areas())
       if (!a->unlocked) a->SpendMoneyToUnlock(static_cast<float>(a->priceRemaining));
   }
-  static glm::vec2 ScreenCentre(eng::GameObject& object) {
-    eng::RectTransform& rect = *object.GetComponent<eng::RectTransform>();
-    rect.RefreshLayout();
-    glm::vec3 corners[4];
-    rect.GetWorldCorners(corners);
-    return glm::vec2(0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y));
-  }
   // Wins the live restaurant at once and moves on the way the win panel's button does.
   void MoveOn() {
     StateTransitionManager::Instance()->SetState(StateTransitionManager::States::InGame);  // from the menu

@@ -37,13 +37,6 @@ class Progress : public RestaurantSession {
     }
     return n;
   }
-  static glm::vec2 ScreenCentre(eng::GameObject& object) {
-    eng::RectTransform& rect = *object.GetComponent<eng::RectTransform>();
-    rect.RefreshLayout();
-    glm::vec3 corners[4];
-    rect.GetWorldCorners(corners);
-    return glm::vec2(0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y));
-  }
 };
 
 TEST_F(Progress, AnAreaPaidHalfwayResumesAfterARestartAndOpensWithItsDesignEventWhenPaidInFull) {

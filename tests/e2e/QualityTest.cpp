@@ -46,13 +46,6 @@ class QualityInGame : public RestaurantSession {
     eng::Engine::RemoveSystem(&keys_);
     RestaurantSession::TearDown();
   }
-  static glm::vec2 ScreenCentre(eng::GameObject& object) {
-    eng::RectTransform& rect = *object.GetComponent<eng::RectTransform>();
-    rect.RefreshLayout();
-    glm::vec3 corners[4];
-    rect.GetWorldCorners(corners);
-    return glm::vec2(0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y));
-  }
   void TapKey(Key key) {
     keys_.Tap(key);
     StepUntil([this] { return !keys_.busy(); }, 1.f);

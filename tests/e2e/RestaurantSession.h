@@ -16,6 +16,7 @@
 #include "economy/UpgradeManager.h"
 #include "economy/UpgradeSlot.h"
 #include "platform/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
 #include "restaurant/FoodCounter.h"
@@ -49,6 +50,15 @@ class RestaurantSession : public GameSession {
   }
 
   // The table an area uses, as its table type selects it.
+  // The screen point at the middle of a UI element, for a tap on it.
+  static glm::vec2 ScreenCentre(eng::GameObject& object) {
+    eng::RectTransform& rect = *object.GetComponent<eng::RectTransform>();
+    rect.RefreshLayout();
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    return glm::vec2(0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y));
+  }
+
   static Table* TableOf(const Area& area) {
     return area.tableTypeC == Area::TableType::FOUR_SIMPLE ? area.fourSimpleTable.Get() : area.twoSimpleTable.Get();
   }
