@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessReset.h"
+
 namespace {
 
 struct Counter {
@@ -22,7 +24,7 @@ struct Recorder {
 
 class EventProviderTest : public ::testing::Test {
  protected:
-  void TearDown() override { EventProvider::ResetForTests(); }
+  void TearDown() override { eng::ProcessReset::Run(); }
 };
 
 TEST_F(EventProviderTest, SameMethodOnSameObjectIsHeldOnce) {

@@ -11,6 +11,7 @@
 
 #include "platform/Easing.h"
 #include "platform/GameObject.h"
+#include "platform/ProcessReset.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -88,8 +89,8 @@ TEST(Easing, ElasticAmplitudeBelowOneActsAsOneAndPeriodChangesTheShape) {
 
 class TweenTest : public ::testing::Test {
  protected:
-  void SetUp() override { Tweens::ResetForTests(); }
-  void TearDown() override { Tweens::ResetForTests(); }
+  void SetUp() override { eng::ProcessReset::Run(); }
+  void TearDown() override { eng::ProcessReset::Run(); }
 
   static void Frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) Tweens::Update(dt, dt);

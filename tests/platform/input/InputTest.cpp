@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Log.h"
+#include "platform/ProcessReset.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -16,8 +17,8 @@ using eng::TouchPhase;
 
 class InputState : public ::testing::Test {
  protected:
-  void SetUp() override { Input::ResetForTests(); }
-  void TearDown() override { Input::ResetForTests(); }
+  void SetUp() override { eng::ProcessReset::Run(); }
+  void TearDown() override { eng::ProcessReset::Run(); }
   static TouchPhase Phase0() { return Input::GetTouch(0).phase; }
 };
 
