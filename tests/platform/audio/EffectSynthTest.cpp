@@ -1,6 +1,8 @@
 // Tests of the synthesised effects: audible, gentle, click-free, repeatable; and their WAV dump.
 #include "platform/audio/EffectSynth.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ std::uint32_t ReadU32(const std::string& bytes, std::size_t at) {
 }
 
 TEST(EffectWav, WritesA16BitMonoFileWithTheEffectsLength) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "restaurant_effect_wav_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("restaurant_effect_wav_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "coin.wav").string();
   ASSERT_TRUE(WriteEffectWav(SoundId::Coin, path));

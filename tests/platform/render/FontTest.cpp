@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/BakeCache.h"
@@ -49,7 +51,8 @@ class FontCacheTest : public ::testing::Test {
     if (!loaded_) GTEST_SKIP() << "DejaVu fonts are not installed";
     if (ProgramIdentity() == 0) GTEST_SKIP() << "no program identity here: nothing is cached";
     dir_ = std::filesystem::temp_directory_path() /
-           ("restaurant-fonts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("restaurant-fonts-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
   }
   void TearDown() override {

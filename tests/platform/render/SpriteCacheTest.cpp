@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/render/SpriteArt.h"
@@ -19,7 +21,8 @@ class SpriteCacheTest : public ::testing::Test {
   void SetUp() override {
     if (ProgramIdentity() == 0) GTEST_SKIP() << "no program identity here: nothing is cached";
     dir_ = std::filesystem::temp_directory_path() /
-           ("restaurant-sprites-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("restaurant-sprites-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
   }
   void TearDown() override {
