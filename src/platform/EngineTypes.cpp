@@ -38,6 +38,7 @@ void RegisterEngineTypes(Registry& r) {
       .Field("bold", &TextLabel::bold)
       .Field("outlineWidth", &TextLabel::outlineWidth)
       .Field("outlineColor", &TextLabel::outlineColor)
+      .Field("shrinkToFit", &TextLabel::shrinkToFit)
       .Field("raycastTarget", &TextLabel::raycastTarget)
       .Op("SetText", &TextLabel::SetText);
   r.Component<Image>("Image")

@@ -30,6 +30,9 @@ class TextLabel : public Component {
   bool bold = false;
   float outlineWidth = 0.f;  // 0: no outline
   glm::vec4 outlineColor{0.f, 0.f, 0.f, 1.f};
+  // One line that shrinks to the label's width instead of running past it (a counter that
+  // keeps growing); the font size is then the largest it is drawn at.
+  bool shrinkToFit = false;
   // Whether the pointer can hit this label (UI events); off so labels over buttons let
   // the press through to the button's image.
   bool raycastTarget = false;

@@ -116,6 +116,12 @@ glm::vec2 MeasureText(const FontLibrary& fonts, std::string_view utf8, const Tex
   return {widest, static_cast<float>(lines) * font.LineHeight() * style.size * style.lineSpacing};
 }
 
+float FitTextSize(const FontLibrary& fonts, std::string_view utf8, const TextStyle& style, float boxWidth) {
+  if (boxWidth <= 0.f) return style.size;
+  const float width = MeasureText(fonts, utf8, style).x;
+  return width > boxWidth ? style.size * boxWidth / width : style.size;
+}
+
 ScreenRect LayoutText(const FontLibrary& fonts, std::string_view utf8, const TextStyle& style,
                       const ScreenRect& box, std::vector<GlyphQuad>& out) {
   const Font& font = fonts.Get(style.face);

@@ -39,6 +39,10 @@ struct GlyphQuad {
 glm::vec2 MeasureText(const FontLibrary& fonts, std::string_view utf8, const TextStyle& style,
                       float wrapWidth = 0.f);
 
+// The style's size, or the smaller size at which the text's widest line (unwrapped) fits in
+// boxWidth. A box of no width leaves the size as it is.
+float FitTextSize(const FontLibrary& fonts, std::string_view utf8, const TextStyle& style, float boxWidth);
+
 // Places the text inside box by the style's alignment and appends one quad per visible
 // glyph to out. A box of zero size aligns the text around its corner point: Left starts
 // at x, Center centres on x, Right ends at x; Top hangs below y, Middle centres on y,

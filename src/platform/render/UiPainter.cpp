@@ -113,9 +113,17 @@ void UiPainter::DrawLabel(const UiDrawItem& item, Renderer& renderer) {
   style.outlineWidth = label.outlineWidth * item.scale;
   style.outlineColor = label.outlineColor;
   style.outlineColor.a *= item.groupAlpha;
-  style.wrap = true;
+  style.wrap = !label.shrinkToFit;
+  // A shrinking label keeps its outline in proportion to its glyphs.
+  auto fit = [&](float boxWidth) {
+    if (!label.shrinkToFit || style.size <= 0.f) return;
+    const float size = FitTextSize(renderer.Fonts(), label.text, style, boxWidth);
+    style.outlineWidth *= size / style.size;
+    style.size = size;
+  };
   if (!item.worldSpace) {
     const UiRect& p = item.pixelRect;
+    fit(p.width);
     renderer.DrawScreenText(label.text, ScreenRect{p.x, p.y, p.width, p.height}, style);
     return;
   }
@@ -132,6 +140,7 @@ void UiPainter::DrawLabel(const UiDrawItem& item, Renderer& renderer) {
   placement.rotation = LookRotation(glm::normalize(forward), up / sy);
   placement.box = ScreenRect{item.localRect.x * sx, item.localRect.y * sy, item.localRect.width * sx,
                              item.localRect.height * sy};
+  fit(placement.box.width);
   renderer.DrawWorldText(label.text, placement, style);
 }
 

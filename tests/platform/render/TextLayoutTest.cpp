@@ -54,6 +54,19 @@ TEST_F(TextLayoutTest, BoldIsWiderAndKerningTightensPairs) {
   EXPECT_LT(Measure("AV", s).x, Measure("A", s).x + Measure("V", s).x - 0.5f);
 }
 
+TEST_F(TextLayoutTest, AShrinkingTextFitsItsWidthAndNeverGrows) {
+  const TextStyle s = Style(66.f, FontFace::Bold);
+  const float wide = Measure("1234567", s).x;
+  // Fits as it is: the size stays; no box width: the size stays.
+  EXPECT_FLOAT_EQ(FitTextSize(*fonts_, "1234567", s, wide + 1.f), 66.f);
+  EXPECT_FLOAT_EQ(FitTextSize(*fonts_, "1234567", s, 0.f), 66.f);
+  EXPECT_FLOAT_EQ(FitTextSize(*fonts_, "", s, 10.f), 66.f);
+  // Too wide: shrinks until the line is as wide as the box.
+  const float size = FitTextSize(*fonts_, "1234567", s, 0.5f * wide);
+  EXPECT_LT(size, 66.f);
+  EXPECT_NEAR(Measure("1234567", Style(size, FontFace::Bold)).x, 0.5f * wide, 1.f);
+}
+
 TEST_F(TextLayoutTest, LineBreaksAndWrapping) {
   const TextStyle s = Style(20.f);
   const float line = Measure("A", s).y;
