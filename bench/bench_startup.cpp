@@ -1,5 +1,6 @@
-// Launch to the first drawn frame and peak memory: the game against a bare window that only
-// clears, both launched by this program in the same run. Needs a display, e.g.
+// Launch to the first frame on screen (the game's start-up colour), launch to the first frame
+// that drew the scene, and peak memory: the game against a bare window that only clears, both
+// launched by this program in the same run. Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_startup
 #include <benchmark/benchmark.h>
 
@@ -34,11 +35,12 @@ std::string Program(const char* variable, const char* builtIn) {
   return given && *given ? given : builtIn;
 }
 
-// One launch: when its first frame was shown, measured from just before the launch, and the
-// most memory it held.
+// One launch: when its first frame and its first scene frame were shown, measured from just
+// before the launch, and the most memory it held.
 struct Launch {
   bool ok = false;
   double firstFrameMs = 0.0;
+  double firstSceneFrameMs = 0.0;  // the first frame where the program reports none
   double peakRssMb = 0.0;
   std::string error;
 };
@@ -48,8 +50,9 @@ long long MonotonicMicroseconds() {
       .count();
 }
 
-// Runs argv to its end with stdout captured; the program reports its first frame's monotonic
-// time in its statistics ("first_frame": {"monotonic_us": ...}).
+// Runs argv to its end with stdout captured; the program reports its first frames' monotonic
+// times in its statistics ("first_frame": {"monotonic_us": ...}, "first_scene_frame" likewise;
+// the bare window and builds of the game from before the start-up frame have only the first).
 Launch RunOnce(const std::vector<std::string>& args) {
   Launch launch;
   int out[2];
@@ -91,7 +94,11 @@ Launch RunOnce(const std::vector<std::string>& args) {
     launch.error = args[0] + " reported no first frame";
     return launch;
   }
-  launch.firstFrameMs = static_cast<double>(stats["first_frame"]["monotonic_us"].get<long long>() - start) / 1000.0;
+  const auto since = [&](const char* key) {
+    return static_cast<double>(stats[key]["monotonic_us"].get<long long>() - start) / 1000.0;
+  };
+  launch.firstFrameMs = since("first_frame");
+  launch.firstSceneFrameMs = stats.contains("first_scene_frame") ? since("first_scene_frame") : launch.firstFrameMs;
   launch.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   launch.ok = true;
   return launch;
@@ -106,7 +113,8 @@ double Median(std::vector<double> values) {
 
 // Each iteration launches the bare window and then the game for `frames` frames (on the
 // wall clock, as a player sees them), alternately, so both meet the same machine load. The
-// counters are medians over the iterations; the iteration time is the game's.
+// counters are medians over the iterations, the ratios against the bare window's first frame;
+// the iteration time is the game's first frame.
 void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::string>& gameArgs, int frames) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -117,7 +125,7 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
                                    std::to_string(frames)};
   std::vector<std::string> game = {Program("RESTAURANT_BINARY", RESTAURANT_BINARY), "--fresh", "--frames", std::to_string(frames), "--stats", "-"};
   game.insert(game.end(), gameArgs.begin(), gameArgs.end());
-  std::vector<double> bareMs, gameMs, bareMb, gameMb;
+  std::vector<double> bareMs, gameMs, sceneMs, bareMb, gameMb;
   for (auto _ : state) {
     const Launch b = RunOnce(bare);
     const Launch g = RunOnce(game);
@@ -127,20 +135,25 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
     }
     bareMs.push_back(b.firstFrameMs);
     gameMs.push_back(g.firstFrameMs);
+    sceneMs.push_back(g.firstSceneFrameMs);
     bareMb.push_back(b.peakRssMb);
     gameMb.push_back(g.peakRssMb);
     state.SetIterationTime(g.firstFrameMs / 1000.0);
   }
-  const double bms = Median(bareMs), gms = Median(gameMs), bmb = Median(bareMb), gmb = Median(gameMb);
+  const double bms = Median(bareMs), gms = Median(gameMs), sms = Median(sceneMs), bmb = Median(bareMb),
+               gmb = Median(gameMb);
   state.counters["first_frame_ms"] = gms;
   state.counters["bare_first_frame_ms"] = bms;
   state.counters["first_frame_ratio"] = bms > 0.0 ? gms / bms : 0.0;
+  state.counters["first_scene_frame_ms"] = sms;
+  state.counters["first_scene_frame_ratio"] = bms > 0.0 ? sms / bms : 0.0;
   state.counters["peak_rss_mb"] = gmb;
   state.counters["bare_peak_rss_mb"] = bmb;
   state.counters["peak_rss_ratio"] = bmb > 0.0 ? gmb / bmb : 0.0;
 }
 
-// The menu's first frame: launch to the first picture on screen, and the memory held by then.
+// The menu's first frames: launch to the first picture on screen (the start-up colour) and to
+// the first one of the menu's scene, and the memory held by then.
 void BM_LaunchToFirstFrame(benchmark::State& state) { LaunchAgainstBareWindow(state, {}, 1); }
 BENCHMARK(BM_LaunchToFirstFrame)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,11 @@ std::string BakeCacheFolder(const CommandLine& options) {
   return ((folder.empty() ? std::filesystem::path(".") : folder) / "cache").string();
 }
 
+// The colour the menu's world is seen against (the camera's green under the vignette, at the
+// top of the screen): a window shows it as soon as it opens, and the first drawn frames fade
+// in from it. Known without reading any data, since it is on screen before the data loads.
+eng::Color StartupColor() { return eng::Color(0x55 / 255.f, 0x73 / 255.f, 0x6A / 255.f, 1.f); }
+
 eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode) {
   eng::RenderSystemDef def;
   def.window.width = options.width;
@@ -144,8 +149,12 @@ struct AppRun::State {
   long long frames = 0;
   bool realTime = false;  // frames run on the wall clock
   Clock::time_point last;
-  Clock::time_point firstFrame;  // when the first frame was shown (or drawn, offscreen)
-  eng::AudioDef audio;           // opened after the first frame
+  // The first picture on screen: the start-up colour when the window showed it, else the first
+  // frame (drawn offscreen, or only run headless).
+  Clock::time_point firstFrame;
+  bool hasFirstFrame = false;
+  Clock::time_point firstSceneFrame;  // when the first frame that drew the scene was shown
+  eng::AudioDef audio;           // opened after the first scene frame
   bool setUp = false;     // SetUp was called: there may be something to close
   bool started = false;   // SetUp finished: the run played
   bool sdlInput = false;  // SDL's input was opened
@@ -197,12 +206,20 @@ bool AppRun::SetUp() {
   // components see the real screen while they are created. Headless runs have no GPU.
   eng::Camera::SetScreenSize(options.width, options.height);
   if (!options.headless) {
-    if (!s.render.Init(RenderDef(options, eng::WindowMode::Auto))) {
+    eng::RenderSystemDef def = RenderDef(options, eng::WindowMode::Auto);
+#if !defined(__EMSCRIPTEN__)
+    def.startupColor = StartupColor();  // the page shows its own loading screen meanwhile
+#endif
+    if (!s.render.Init(def)) {
       std::fprintf(stderr, "restaurant: cannot open a window or an offscreen OpenGL 3.3 context (try --headless)\n");
       s.status = 1;
       return false;
     }
     s.render.AddWorldDrawHook(eng::DrawParticleEmitters);
+    if (const auto shown = s.render.StartupFrameShownAt()) {
+      s.firstFrame = *shown;
+      s.hasFirstFrame = true;
+    }
   }
   s.onScreen = s.render.IsInitialized() && s.render.window().NativeWindow() != nullptr;
   // The graphics quality: --quality for this run, else the saved choice (auto when none).
@@ -212,8 +229,9 @@ bool AppRun::SetUp() {
                   s.onScreen);
 
   // Sound: a device only when playing on screen; headless and offscreen runs stay silent.
-  // The effects are synthesised and the device opened once the first frame is shown (opening
-  // a device can take a tenth of a second); nothing sounds before it.
+  // The effects are synthesised and the device opened once the first scene frame is shown
+  // (opening a device can take a tenth of a second); nothing sounds before it. The start-up
+  // fade does not jump over that pause (eng::StartupFade).
   s.audio.openDevice = s.onScreen;
 
   try {
@@ -296,7 +314,9 @@ bool AppRun::Frame() {
     s.render.window().SwapAndPace();
   }
   if (s.frames == 1) {
-    s.firstFrame = Clock::now();
+    s.firstSceneFrame = Clock::now();
+    if (!s.hasFirstFrame) s.firstFrame = s.firstSceneFrame;
+    s.hasFirstFrame = true;
     eng::Audio::Init(s.audio);
   }
   if (eng::Application::ConsumeSceneReloadRequest()) {
@@ -351,11 +371,13 @@ void AppRun::SaveAndReport() {
     stats["scene"] = s.scenePath;
     stats["frame_us"] = s.times.Summary();
     // The monotonic clock is the machine's, so a launcher can set it against its own.
-    if (s.frames > 0)
-      stats["first_frame"] = {
-          {"ms", std::chrono::duration<double, std::milli>(s.firstFrame - s.wallStart).count()},
-          {"monotonic_us",
-           std::chrono::duration_cast<std::chrono::microseconds>(s.firstFrame.time_since_epoch()).count()}};
+    const auto moment = [&s](Clock::time_point t) {
+      return eng::Json{
+          {"ms", std::chrono::duration<double, std::milli>(t - s.wallStart).count()},
+          {"monotonic_us", std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count()}};
+    };
+    if (s.hasFirstFrame) stats["first_frame"] = moment(s.firstFrame);
+    if (s.frames > 0) stats["first_scene_frame"] = moment(s.firstSceneFrame);
     // The last drawn frame (the screenshot's, in a headless run that saved one).
     const eng::RenderStats& drawn = eng::RenderSystem::LastDrawnFrame();
     stats["render"] = {{"triangles_main", drawn.mainTriangles},     {"triangles_shadow", drawn.shadowTriangles},

@@ -26,10 +26,10 @@ struct GameRun {
 #define SKIP_WITHOUT_EXECUTABLE() static_cast<void>(0)
 #endif
 
-// Runs `restaurant ARGS` and waits for it.
-inline GameRun RunGame(const std::string& args) {
+// Runs `restaurant ARGS` (behind `launcher`, as "xvfb-run -a", when one is given) and waits for it.
+inline GameRun RunGame(const std::string& args, const std::string& launcher = "") {
   GameRun r;
-  const std::string cmd = std::string(RESTAURANT_BINARY) + " " + args + " 2>&1";
+  const std::string cmd = (launcher.empty() ? "" : launcher + " ") + RESTAURANT_BINARY + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};

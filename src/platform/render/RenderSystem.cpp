@@ -23,6 +23,10 @@ RenderSystem* g_current = nullptr;
 uint32_t g_generations = 0;
 RenderStats g_lastDrawn;
 
+double SteadySeconds(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
 // Shared materials stop growing here; further colours draw without a material.
 constexpr size_t kMaxSharedMaterials = 4096;
 
@@ -68,6 +72,11 @@ bool RenderSystem::Init(const RenderSystemDef& def) {
       Log::Error("the render system has no window and no offscreen context");
       return false;
     }
+    // The player sees the game's colour at once, while shaders, pictures and data load.
+    if (def.startupColor && window_.ShowColor(*def.startupColor)) {
+      startupShownAt_ = std::chrono::steady_clock::now();
+      fade_.Begin(*def.startupColor, def.startupFadeSeconds, SteadySeconds(*startupShownAt_));
+    }
   }
   RendererDef rdef = def.renderer;
   if (def.headless) {
@@ -96,6 +105,8 @@ void RenderSystem::Shutdown() {
   renderer_.Shutdown();
   window_.Shutdown();
   generation_ = 0;
+  startupShownAt_.reset();
+  fade_ = StartupFade{};
 }
 
 CameraParams RenderSystem::DefaultCamera(int width, int height) {
@@ -216,9 +227,20 @@ void RenderSystem::RenderScene(Scene& scene) {
   // Effects last: blended world items draw in submission order, and sparkles belong over
   // the pads and bubbles they rise from.
   for (const WorldDrawHook& hook : hooks_) hook(scene, *this, camera_);
+  if (fade_.Active()) DrawStartupCover();
 
   renderer_.RenderFrame(camera_, light_);
   if (!renderer_.IsHeadless()) g_lastDrawn = renderer_.LastFrameStats();
+}
+
+// The start-up colour over the whole finished picture, UI included, thinning frame by frame.
+void RenderSystem::DrawStartupCover() {
+  const Color cover = fade_.Next(SteadySeconds(std::chrono::steady_clock::now()));
+  if (cover.a <= 0.f) return;
+  renderer_.ClearScreenClip();
+  renderer_.DrawScreenRect(ScreenRect{0.f, 0.f, static_cast<float>(renderer_.ScreenWidth()),
+                                      static_cast<float>(renderer_.ScreenHeight())},
+                           cover);
 }
 
 const RenderStats& RenderSystem::LastDrawnFrame() { return g_lastDrawn; }

@@ -2,15 +2,18 @@
 // labels, UI) into the window or an offscreen picture.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/render/StartupFade.h"
 #include "platform/render/Window.h"
 
 namespace eng {
@@ -22,6 +25,12 @@ struct RenderSystemDef {
   bool headless = false;
   WindowDef window;      // the window, or the offscreen picture without a display
   RendererDef renderer;  // its width and height are the screen size when headless
+  // On a display only: the colour the window shows as soon as it opens, before the renderer
+  // is set up (the start-up frame), and from which the first drawn frames then fade in over
+  // startupFadeSeconds of wall time. Unset, or offscreen: no such frame and no fade, so
+  // offscreen pictures are the same either way.
+  std::optional<Color> startupColor;
+  double startupFadeSeconds = 0.3;
 };
 
 // What the last RenderScene drew.
@@ -43,7 +52,9 @@ struct RenderSystemStats {
 //   - text labels on objects without a RectTransform as world labels facing the camera,
 //     fontSize / 100 world units high at the object's position;
 //   - the UI of the visible canvases, in their draw order;
-//   - the world draw hooks (particles and other modules' drawing), over the world UI.
+//   - the world draw hooks (particles and other modules' drawing), over the world UI;
+//   - on screen, for the first fraction of a second after a start-up frame, the start-up
+//     colour over all of it, thinning frame by frame (RenderSystemDef::startupColor).
 // It also keeps Camera::SetScreenSize equal to the picture size (in OnInput and OnRender).
 class RenderSystem : public EngineSystem {
  public:
@@ -70,6 +81,12 @@ class RenderSystem : public EngineSystem {
   void RenderScene(Scene& scene);
   // Shows the picture on the window (the window's SwapAndPace then swaps it).
   void Present() { renderer_.Present(); }
+
+  // When the start-up colour went on screen (in Init), or nothing when no start-up frame was
+  // shown (none asked for, offscreen, headless).
+  std::optional<std::chrono::steady_clock::time_point> StartupFrameShownAt() const { return startupShownAt_; }
+  // True while the first drawn frames still fade in from the start-up colour.
+  bool IsFadingIn() const { return fade_.Active(); }
 
   // The camera and light of the last RenderScene.
   const CameraParams& lastCamera() const { return camera_; }
@@ -99,6 +116,7 @@ class RenderSystem : public EngineSystem {
   SurfaceMaterialId MaterialFor(class MeshRenderer& r);
   void SubmitRenderers(Scene& scene);
   void SubmitWorldLabels(Scene& scene);
+  void DrawStartupCover();
 
   Window window_;
   Renderer renderer_;
@@ -110,6 +128,8 @@ class RenderSystem : public EngineSystem {
   CameraParams camera_;
   LightParams light_;
   RenderSystemStats stats_;
+  std::optional<std::chrono::steady_clock::time_point> startupShownAt_;
+  StartupFade fade_;
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
 };

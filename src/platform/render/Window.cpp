@@ -186,6 +186,17 @@ void Window::SetTargetFrameRate(int fps) {
 
 int Window::TargetFrameRate() const { return state_->pacer.TargetFrameRate(); }
 
+bool Window::ShowColor(const Color& color) {
+  if (!state_->window) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, Width(), Height());
+  glClearColor(color.r, color.g, color.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(0.f, 0.f, 0.f, 0.f);  // the context's default again, for the renderer
+  SDL_GL_SwapWindow(state_->window);
+  return true;
+}
+
 void Window::SwapAndPace() {
   if (!state_->window) return;  // offscreen frames are not paced: nobody watches them
   SDL_GL_SwapWindow(state_->window);

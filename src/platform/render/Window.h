@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/RenderTypes.h"
+
 namespace eng {
 
 enum class WindowMode {
@@ -58,6 +60,10 @@ class Window {
   void SetTargetFrameRate(int fps);
   int TargetFrameRate() const;
 
+  // On screen: clears the whole window to the colour (alpha ignored) and shows it at once,
+  // without pacing; for the start-up frame, before any drawing is set up. False offscreen,
+  // where nobody watches, and the offscreen picture is left untouched.
+  bool ShowColor(const Color& color);
   // Shows the back buffer, then sleeps what is left of the frame's time. Offscreen it
   // does nothing: offscreen frames run as fast as they can.
   void SwapAndPace();

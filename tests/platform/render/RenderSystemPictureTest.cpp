@@ -1,6 +1,6 @@
 // The render system drawing a scene loaded from data, offscreen, checked on the picture:
 // a model's colour where the camera puts it, shading and shadow, own material colours,
-// a world label, and screen UI sprites with a radial fill.
+// a world label, screen UI sprites with a radial fill, and no start-up fade offscreen.
 #include "platform/render/RenderSystem.h"
 
 #include <string>
@@ -208,6 +208,22 @@ TEST_F(RenderSystemPicture, ScreenImagesShowTheirSpriteAndFill) {
     EXPECT_EQ(green(MeanAround(image, {c.left + 75.f, 85.f})), c.upperRight);
     EXPECT_EQ(green(MeanAround(image, {c.left + 75.f, 35.f})), c.lowerRight);
   }
+}
+
+// The start-up colour and its fade are for a window on a display: offscreen they never happen,
+// so offscreen pictures (screenshots, tests) are the same with and without one.
+TEST_F(RenderSystemPicture, AStartUpColourLeavesOffscreenPicturesAsTheyWere) {
+  const PixelImage before = Render();
+  RenderSystemDef def;
+  def.window.mode = WindowMode::Offscreen;
+  def.startupColor = Color(1.f, 0.f, 0.f, 1.f);
+  ASSERT_TRUE(system_->Init(def));
+  EXPECT_FALSE(system_->StartupFrameShownAt().has_value());
+  EXPECT_FALSE(system_->IsFadingIn());
+  const PixelImage after = Render();
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  EXPECT_TRUE(after.rgba == before.rgba);
 }
 
 }  // namespace
