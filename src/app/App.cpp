@@ -98,7 +98,7 @@ bool SaveScreenshot(const std::string& path, const CommandLine& options, eng::Re
   eng::RenderSystem offscreen;
   if (!offscreen.Init(RenderDef(options, eng::WindowMode::Offscreen))) return false;
   offscreen.AddWorldDrawHook(eng::DrawParticleEmitters);
-  QualityDirector::ApplyTier(offscreen.renderer(), TierChooser(QualitySetting::Current()).Tier());
+  QualityDirector::ApplyTier(offscreen.renderer(), TierChooser::UnmeasuredTier(QualitySetting::Current()));
   offscreen.RenderScene(scene);
   const bool ok = offscreen.renderer().SaveScreenshotPNG(path);
   offscreen.Shutdown();

@@ -42,15 +42,23 @@ void QualityDirector::ApplyTier(eng::Renderer& renderer, eng::QualityTier tier) 
 void QualityDirector::Apply() {
   eng::RenderSystem* system = eng::RenderSystem::Current();
   if (!system) return;
-  ApplyTier(system->renderer(), chooser_.Tier());
-  std::string line = std::string("graphics quality ") + eng::QualityTierName(chooser_.Tier()) + " (" +
+  const eng::QualityTier tier = measure_ ? chooser_.Tier() : TierChooser::UnmeasuredTier(chooser_.Choice());
+  eng::Renderer& renderer = system->renderer();
+  ApplyTier(renderer, tier);
+  // A tier is measured at the top of its render-scale range, as a player would first see it.
+  if (measure_ && chooser_.Measuring()) {
+    const float top = eng::QualityOf(tier).maxRenderScale;
+    renderer.ResizeBuffers(top, top);
+  }
+  std::string line = std::string("graphics quality ") + eng::QualityTierName(tier) + " (" +
                      QualitySetting::Name(chooser_.Choice());
-  if (chooser_.MeasuredAtHigh() > 0.0) {
+  if (measure_ && chooser_.Measured() > 0.0) {
     char measured[64];
-    std::snprintf(measured, sizeof measured, ", %.1f ms a frame at high", chooser_.MeasuredAtHigh());
+    std::snprintf(measured, sizeof measured, ", %.1f ms a frame at %s", chooser_.Measured(),
+                  eng::QualityTierName(chooser_.MeasuredTier()));
     line += measured;
   }
-  eng::Log::Message(line + ")");
+  eng::Log::Message(line + (measure_ && chooser_.Measuring() ? ", measuring)" : ")"));
 }
 
 void QualityDirector::OnEndFrame() {

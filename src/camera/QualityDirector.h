@@ -27,6 +27,7 @@ class QualityDirector : public eng::EngineSystem {
   QualityDirector& operator=(const QualityDirector&) = delete;
 
   // measureFrames off: auto stays at high (offscreen pictures, where no one watches the rate).
+  // Measuring, auto starts at low (see TierChooser).
   void Start(QualityChoice choice, bool measureFrames = true);
   void OnEndFrame() override;
 

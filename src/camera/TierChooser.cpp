@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
-namespace {
-eng::QualityTier FixedTier(QualityChoice c) {
-  switch (c) {
+eng::QualityTier TierChooser::UnmeasuredTier(QualityChoice choice) {
+  switch (choice) {
     case QualityChoice::Low: return eng::QualityTier::Low;
     case QualityChoice::Medium: return eng::QualityTier::Medium;
     default: return eng::QualityTier::High;
   }
 }
-}  // namespace
 
 TierChooser::TierChooser(QualityChoice choice, double budgetMilliseconds) : choice_(choice), budget_(budgetMilliseconds) {
   SetChoice(choice);
@@ -19,9 +17,10 @@ TierChooser::TierChooser(QualityChoice choice, double budgetMilliseconds) : choi
 
 void TierChooser::SetChoice(QualityChoice choice) {
   choice_ = choice;
-  tier_ = FixedTier(choice);
   picked_ = choice != QualityChoice::Auto;
-  measuredHigh_ = 0.0;
+  tier_ = picked_ ? UnmeasuredTier(choice) : eng::QualityTier::Low;  // auto measures low first
+  measured_ = 0.0;
+  measuredTier_ = tier_;
   longWindows_ = 0;
   Restart();
 }
@@ -47,14 +46,24 @@ bool TierChooser::AddFrame(double milliseconds) {
   const eng::QualityTier before = tier_;
   if (!picked_) {
     if (count_ < kMeasureFrames) return false;
-    const double high = Median(count_);
-    measuredHigh_ = high;
+    const double median = Median(count_);
+    measured_ = median;
+    measuredTier_ = tier_;
     const double fits = budget_ * kFitSlack;
-    tier_ = high <= fits                 ? eng::QualityTier::High
-            : high * kMediumCost <= fits ? eng::QualityTier::Medium
-                                         : eng::QualityTier::Low;
-    picked_ = true;
     Restart();
+    if (tier_ == eng::QualityTier::Low) {
+      // Every other tier does more than low: only when low leaves room is high worth a look.
+      if (median > fits) {
+        picked_ = true;
+        return false;
+      }
+      tier_ = eng::QualityTier::High;
+      return true;
+    }
+    tier_ = median <= fits                 ? eng::QualityTier::High
+            : median * kMediumCost <= fits ? eng::QualityTier::Medium
+                                           : eng::QualityTier::Low;
+    picked_ = true;
     return tier_ != before;
   }
   if (count_ < kWindowFrames) return false;

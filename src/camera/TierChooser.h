@@ -7,13 +7,16 @@
 #include "platform/render/QualityTier.h"
 #include "settings/QualitySetting.h"
 
-// A fixed choice fixes the tier. Auto starts at high, skips kWarmupFrames (first-frame
-// costs), then takes the median of kMeasureFrames frames and picks the best tier whose
-// expected frame time (the median times the tier's cost relative to high) fits the budget
-// with kFitSlack to spare. Afterwards, each window of kWindowFrames whose median runs over
-// kLongFactor times the budget counts as long; kLongWindows long windows in a row step the
-// tier down one (and measuring restarts after a warm-up). Auto never steps up, so the tier
-// cannot swing back and forth.
+// A fixed choice fixes the tier. Auto measures its first frames at low, the cheapest tier:
+// it skips kWarmupFrames (first-frame costs) and takes the median of kMeasureFrames frames.
+// When even low does not fit the budget with kFitSlack to spare, no tier does and low stays,
+// so a machine that cannot run more never sets up more (the better tiers' targets and shadow
+// maps, which a process keeps in its peak memory for good). When low leaves room, high is
+// measured the same way and auto keeps the best tier whose expected frame time (high's
+// median times the tier's cost relative to high) fits. Afterwards, each window of
+// kWindowFrames whose median runs over kLongFactor times the budget counts as long;
+// kLongWindows long windows in a row step the tier down one (and measuring restarts after a
+// warm-up). After its pick auto never steps up, so the tier cannot swing back and forth.
 class TierChooser {
  public:
   static constexpr int kWarmupFrames = 8;
@@ -28,7 +31,10 @@ class TierChooser {
 
   explicit TierChooser(QualityChoice choice = QualityChoice::Auto, double budgetMilliseconds = 1000.0 / 60.0);
 
-  // A new choice: a fixed tier at once, or auto measuring again from high.
+  // The tier of a choice where no frame is measured (offscreen pictures): auto is high.
+  static eng::QualityTier UnmeasuredTier(QualityChoice choice);
+
+  // A new choice: a fixed tier at once, or auto measuring again from low.
   void SetChoice(QualityChoice choice);
   void SetBudget(double milliseconds) { budget_ = milliseconds; }
   // One frame's measured time (milliseconds). True when the tier changed.
@@ -36,10 +42,12 @@ class TierChooser {
 
   eng::QualityTier Tier() const { return tier_; }
   QualityChoice Choice() const { return choice_; }
-  // True while auto is still taking its first measurement.
+  // True while auto is still taking its first measurements (at low, then maybe at high).
   bool Measuring() const { return choice_ == QualityChoice::Auto && !picked_; }
-  // The median frame time auto measured at high (0 before the pick or for a fixed choice).
-  double MeasuredAtHigh() const { return measuredHigh_; }
+  // The median frame time of auto's last first measurement and the tier it was taken at
+  // (0 before one, or for a fixed choice).
+  double Measured() const { return measured_; }
+  eng::QualityTier MeasuredTier() const { return measuredTier_; }
 
  private:
   double Median(int count);
@@ -47,9 +55,10 @@ class TierChooser {
 
   QualityChoice choice_;
   double budget_;
-  eng::QualityTier tier_ = eng::QualityTier::High;
+  eng::QualityTier tier_ = eng::QualityTier::Low;
   bool picked_ = false;
-  double measuredHigh_ = 0.0;
+  double measured_ = 0.0;
+  eng::QualityTier measuredTier_ = eng::QualityTier::Low;
   int skip_ = 0;
   int count_ = 0;
   int longWindows_ = 0;

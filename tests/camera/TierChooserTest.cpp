@@ -1,9 +1,11 @@
-// Choosing the quality tier from measured frame times: the first pick, downward steps only,
-// fixed choices, and the director's reading of frame timings.
+// Choosing the quality tier from measured frame times: low first, high only when low leaves
+// room, downward steps only, fixed choices, and the director's reading of frame timings.
 #include "camera/TierChooser.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,38 +26,60 @@ int Feed(TierChooser& c, int count, double ms) {
 
 constexpr int kFirstPick = TierChooser::kWarmupFrames + TierChooser::kMeasureFrames;
 
-TEST(TierChooser, AutoPicksTheBestTierThatFitsTheFirstMeasuredFrames) {
+// Feeds `count` frames of `ms`, recording every tier the chooser is at after a frame.
+void FeedSeen(TierChooser& c, int count, double ms, std::vector<QualityTier>& seen) {
+  for (int i = 0; i < count; ++i) {
+    c.AddFrame(ms);
+    if (seen.empty() || seen.back() != c.Tier()) seen.push_back(c.Tier());
+  }
+}
+
+TEST(TierChooser, AutoMeasuresLowThenHighOnlyWhenLowLeavesRoom) {
   struct Case {
-    double highMs;
-    QualityTier expected;
+    double lowMs, highMs;
+    std::vector<QualityTier> tiers;  // every tier it was at, in order
   };
-  // High fits up to the budget with 10 % to spare; medium when 70 % of high's time fits.
+  using T = QualityTier;
+  // Low must fit the budget with 10 % to spare before high is looked at; then high fits up
+  // to the same, medium when 70 % of high's time fits.
   const std::vector<Case> cases = {
-      {8.0, QualityTier::High},    {16.7, QualityTier::High},   {18.3, QualityTier::High},
-      {18.5, QualityTier::Medium}, {26.0, QualityTier::Medium}, {26.5, QualityTier::Low},
-      {60.0, QualityTier::Low},    {290.0, QualityTier::Low},
+      {4.0, 8.0, {T::Low, T::High}},             {4.0, 18.3, {T::Low, T::High}},
+      {4.0, 18.5, {T::Low, T::High, T::Medium}}, {9.0, 26.0, {T::Low, T::High, T::Medium}},
+      {9.0, 26.5, {T::Low, T::High, T::Low}},    {18.3, 60.0, {T::Low, T::High, T::Low}},
+      {18.5, 8.0, {T::Low}},                     {25.0, 8.0, {T::Low}},
+      {290.0, 8.0, {T::Low}},
   };
   for (const Case& k : cases) {
     TierChooser c(QualityChoice::Auto, kBudget);
     EXPECT_TRUE(c.Measuring());
-    Feed(c, kFirstPick - 1, k.highMs);
-    EXPECT_EQ(c.Tier(), QualityTier::High) << k.highMs << " ms: still measuring";
-    c.AddFrame(k.highMs);
+    std::vector<QualityTier> seen = {c.Tier()};
+    FeedSeen(c, kFirstPick, k.lowMs, seen);
+    EXPECT_DOUBLE_EQ(c.Measured(), k.lowMs);
+    EXPECT_EQ(c.MeasuredTier(), T::Low);
+    if (c.Measuring()) {
+      FeedSeen(c, kFirstPick - 1, k.highMs, seen);
+      EXPECT_TRUE(c.Measuring()) << k.lowMs << " / " << k.highMs << " ms: still measuring high";
+      FeedSeen(c, 1, k.highMs, seen);
+      EXPECT_EQ(c.MeasuredTier(), T::High);
+    }
     EXPECT_FALSE(c.Measuring());
-    EXPECT_EQ(c.Tier(), k.expected) << k.highMs << " ms";
+    EXPECT_EQ(seen, k.tiers) << k.lowMs << " ms at low, " << k.highMs << " ms at high";
   }
 }
 
 TEST(TierChooser, WarmUpFramesAndOutliersDoNotDecide) {
   TierChooser c(QualityChoice::Auto, kBudget);
-  Feed(c, TierChooser::kWarmupFrames, 400.0);  // shader compiles, first uploads
-  for (int i = 0; i < TierChooser::kMeasureFrames; ++i) c.AddFrame(i % 4 == 0 ? 90.0 : 12.0);
+  for (int tier = 0; tier < 2; ++tier) {
+    Feed(c, TierChooser::kWarmupFrames, 400.0);  // shader compiles, first uploads
+    for (int i = 0; i < TierChooser::kMeasureFrames; ++i) c.AddFrame(i % 4 == 0 ? 90.0 : 12.0);
+  }
+  EXPECT_FALSE(c.Measuring());
   EXPECT_EQ(c.Tier(), QualityTier::High) << "the median, not the mean, of the measured frames";
 }
 
 TEST(TierChooser, LongFramesStepDownOneTierAtATimeAndNeverBackUp) {
   TierChooser c(QualityChoice::Auto, kBudget);
-  Feed(c, kFirstPick + TierChooser::kWarmupFrames, 10.0);  // the pick, then a warm-up before judging
+  Feed(c, 2 * kFirstPick + TierChooser::kWarmupFrames, 10.0);  // low, high, then a warm-up before judging
   ASSERT_EQ(c.Tier(), QualityTier::High);
   // One long window is not enough (a level loading, a hiccup).
   Feed(c, TierChooser::kWindowFrames, 40.0);
@@ -77,9 +101,12 @@ TEST(TierChooser, LongFramesStepDownOneTierAtATimeAndNeverBackUp) {
 
 TEST(TierChooser, FramesAlternatingAroundTheBudgetDoNotMakeTheTierSwing) {
   TierChooser c(QualityChoice::Auto, kBudget);
-  int changes = 0;
-  for (int i = 0; i < 20000; ++i) changes += c.AddFrame((i / 45) % 2 ? 30.0 : 9.0) ? 1 : 0;
-  EXPECT_LE(changes, 2) << "at most high to medium to low";
+  std::vector<QualityTier> seen = {c.Tier()};
+  for (int i = 0; i < 20000; ++i) FeedSeen(c, 1, (i / 45) % 2 ? 30.0 : 9.0, seen);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[1], QualityTier::High) << "low left room, so high was measured";
+  EXPECT_TRUE(std::is_sorted(seen.begin() + 1, seen.end(), std::greater<>()))
+      << "after the look at high, only ever down";
   EXPECT_EQ(Feed(c, 5000, 2.0), 0);
 }
 
@@ -97,19 +124,28 @@ TEST(TierChooser, AFixedChoiceFixesTheTierWhateverTheFrames) {
   }
 }
 
-TEST(TierChooser, ChoosingAutoAgainMeasuresFromHigh) {
-  TierChooser c(QualityChoice::Low, kBudget);
+TEST(TierChooser, ChoosingAutoAgainMeasuresFromLow) {
+  TierChooser c(QualityChoice::High, kBudget);
   c.SetChoice(QualityChoice::Auto);
-  EXPECT_EQ(c.Tier(), QualityTier::High);
+  EXPECT_EQ(c.Tier(), QualityTier::Low);
   EXPECT_TRUE(c.Measuring());
+  Feed(c, kFirstPick, 10.0);
+  EXPECT_EQ(c.Tier(), QualityTier::High);
   Feed(c, kFirstPick, 20.0);
   EXPECT_EQ(c.Tier(), QualityTier::Medium);
 }
 
 TEST(TierChooser, TheBudgetFollowsTheTargetFrameRate) {
   TierChooser c(QualityChoice::Auto, 1000.0 / 30.0);
-  Feed(c, kFirstPick, 30.0);
+  Feed(c, 2 * kFirstPick, 30.0);
   EXPECT_EQ(c.Tier(), QualityTier::High) << "30 ms fits a 30 fps budget";
+}
+
+TEST(TierChooser, WithoutMeasuringAutoIsHighAndAFixedChoiceItsTier) {
+  EXPECT_EQ(TierChooser::UnmeasuredTier(QualityChoice::Auto), QualityTier::High);
+  EXPECT_EQ(TierChooser::UnmeasuredTier(QualityChoice::High), QualityTier::High);
+  EXPECT_EQ(TierChooser::UnmeasuredTier(QualityChoice::Medium), QualityTier::Medium);
+  EXPECT_EQ(TierChooser::UnmeasuredTier(QualityChoice::Low), QualityTier::Low);
 }
 
 TEST(QualityDirector, JudgesByTheGpuTimeOnceAndByTheIntervalWithoutOne) {

@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t kKeptTimings = 16;
 constexpr uint64_t kTemporaryLifetimeFrames = 30;
+constexpr int kFirstShadowMapSize = 256;  // the scene pass's smallest
 
 template <class Record>
 uint32_t AllocateRecord(std::vector<Record>& records) {
@@ -85,7 +86,10 @@ void Renderer::State::DestroyTarget(uint32_t id) {
   r = TargetRecord{};
 }
 
+// Storage follows the quality in force at the frame, so nothing is allocated for a tier that
+// is set and replaced before the first frame (the renderer starts at high's settings).
 void Renderer::State::EnsureFrameTargets() {
+  if (gpu) scenePass.SetShadowMapSize(def.quality.shadowMapSize);
   const int w = std::max(ScreenWidth(), 1), h = std::max(ScreenHeight(), 1);
   const int sw = static_cast<int>(std::ceil(static_cast<float>(w) * widthScale - 1e-3f));
   const int sh = static_cast<int>(std::ceil(static_cast<float>(h) * heightScale - 1e-3f));
@@ -139,7 +143,8 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
 
   bool ok = true;
   if (s.gpu) {
-    ok = s.scenePass.Init(def.quality.shadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
+    // The shadow map starts at the smallest size and takes the quality's at the first frame.
+    ok = s.scenePass.Init(kFirstShadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
     s.scenePass.SetShadowFilterTaps(def.quality.shadowFilterTaps);
     s.timer.Init();
     s.timings.reserve(2 * kKeptTimings);
@@ -174,7 +179,6 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
     for (int l = 1; l < kDetailLevels; ++l) levels[l] = s.scenePass.AddMesh(MakePrimitive(shape, l));
     s.scenePass.SetDetailLevels(levels[0], levels, shape == PrimitiveShape::Sphere);
   }
-  s.EnsureFrameTargets();
   return ok;
 }
 
@@ -374,7 +378,6 @@ void Renderer::SetQuality(const RenderQuality& quality) {
   const bool samplesChanged = quality.msaaSamples != s.def.quality.msaaSamples;
   s.def.quality = quality;
   if (!s.gpu) return;
-  s.scenePass.SetShadowMapSize(quality.shadowMapSize);
   s.scenePass.SetShadowFilterTaps(quality.shadowFilterTaps);
   if (samplesChanged && s.sceneTarget.IsValid()) {
     s.DestroyTarget(s.sceneTarget.id);
