@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "camera/QualityDirector.h"
 #include "camera/RendererImagePasses.h"
@@ -76,7 +77,14 @@ std::string BakeCacheFolder(const CommandLine& options) {
 // The colour the menu's world is seen against (the camera's green under the vignette, at the
 // top of the screen): a window shows it as soon as it opens, and the first drawn frames fade
 // in from it. Known without reading any data, since it is on screen before the data loads.
-eng::Color StartupColor() { return eng::Color(0x55 / 255.f, 0x73 / 255.f, 0x6A / 255.f, 1.f); }
+// None in the browser, whose page shows its own loading screen until the first frame.
+std::optional<eng::Color> StartupColor() {
+#if defined(__EMSCRIPTEN__)
+  return std::nullopt;
+#else
+  return eng::Color(0x55 / 255.f, 0x73 / 255.f, 0x6A / 255.f, 1.f);
+#endif
+}
 
 eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode) {
   eng::RenderSystemDef def;
@@ -207,9 +215,7 @@ bool AppRun::SetUp() {
   eng::Camera::SetScreenSize(options.width, options.height);
   if (!options.headless) {
     eng::RenderSystemDef def = RenderDef(options, eng::WindowMode::Auto);
-#if !defined(__EMSCRIPTEN__)
-    def.startupColor = StartupColor();  // the page shows its own loading screen meanwhile
-#endif
+    def.startupColor = StartupColor();
     if (!s.render.Init(def)) {
       std::fprintf(stderr, "restaurant: cannot open a window or an offscreen OpenGL 3.3 context (try --headless)\n");
       s.status = 1;
