@@ -128,12 +128,17 @@ eng::Material* PostProcessor::MaterialFor(ImageEffectPasses& passes, const std::
 void PostProcessor::OnRenderImage(ImageEffectPasses& passes, eng::RenderTexture source,
                                   eng::RenderTexture destination) {
   eng::RenderTexture current = source;
+  const bool blur = BlurEnabled && BlurRadius > 0.f && passes.BlurAllowed();
+  if (VignetteEnabled && !blur) {  // straight into the picture: no temporary target
+    VignettePass(passes, source, destination);
+    return;
+  }
   if (VignetteEnabled) {
     const eng::RenderTexture v = passes.GetTemporary(source.width, source.height);
     VignettePass(passes, source, v);
     current = v;
   }
-  if (BlurEnabled && BlurRadius > 0.f && passes.BlurAllowed()) {
+  if (blur) {
     BlurTextureResolutionDivider = std::max(1.f, BlurTextureResolutionDivider);
     BlurRadius = std::max(0.f, BlurRadius);
     const int width = static_cast<int>(static_cast<float>(current.width) / BlurTextureResolutionDivider);

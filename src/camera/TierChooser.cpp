@@ -52,13 +52,21 @@ bool TierChooser::AddFrame(double milliseconds) {
     const double fits = budget_ * kFitSlack;
     Restart();
     if (tier_ == eng::QualityTier::Low) {
-      // Every other tier does more than low: only when low leaves room is high worth a look.
-      if (median > fits) {
+      const double leastHigh = median / kLowCost;
+      if (leastHigh <= fits) {
+        tier_ = eng::QualityTier::High;
+      } else if (leastHigh * kMediumCost <= fits) {
+        tier_ = eng::QualityTier::Medium;
+      } else {
         picked_ = true;
         return false;
       }
-      tier_ = eng::QualityTier::High;
       return true;
+    }
+    if (tier_ == eng::QualityTier::Medium) {  // looked at because high could not fit
+      tier_ = median <= fits ? eng::QualityTier::Medium : eng::QualityTier::Low;
+      picked_ = true;
+      return tier_ != before;
     }
     tier_ = median <= fits                 ? eng::QualityTier::High
             : median * kMediumCost <= fits ? eng::QualityTier::Medium

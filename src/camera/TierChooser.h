@@ -9,14 +9,15 @@
 
 // A fixed choice fixes the tier. Auto measures its first frames at low, the cheapest tier:
 // it skips kWarmupFrames (first-frame costs) and takes the median of kMeasureFrames frames.
-// When even low does not fit the budget with kFitSlack to spare, no tier does and low stays,
-// so a machine that cannot run more never sets up more (the better tiers' targets and shadow
-// maps, which a process keeps in its peak memory for good). When low leaves room, high is
-// measured the same way and auto keeps the best tier whose expected frame time (high's
-// median times the tier's cost relative to high) fits. Afterwards, each window of
-// kWindowFrames whose median runs over kLongFactor times the budget counts as long;
-// kLongWindows long windows in a row step the tier down one (and measuring restarts after a
-// warm-up). After its pick auto never steps up, so the tier cannot swing back and forth.
+// A better tier is measured next only when the least it can cost fits the budget with
+// kFitSlack to spare (high: low's median over kLowCost; medium: that times kMediumCost), so
+// a machine that cannot run more never sets up more (the better tiers' targets and shadow
+// maps stay in a process's peak memory for good). From high's median auto keeps the best
+// tier whose expected frame time (the median times the tier's cost relative to high) fits;
+// from medium's, medium when it fits, else low. Afterwards, each window of kWindowFrames
+// whose median runs over kLongFactor times the budget counts as long; kLongWindows long
+// windows in a row step the tier down one (and measuring restarts after a warm-up). After
+// its pick auto never steps up, so the tier cannot swing back and forth.
 class TierChooser {
  public:
   static constexpr int kWarmupFrames = 8;
@@ -28,6 +29,10 @@ class TierChooser {
   // The frame time of medium as a fraction of high's (measured on a software
   // rasteriser at 540 x 960 in the busiest restaurant).
   static constexpr double kMediumCost = 0.7;
+  // The most low's frame time can be as a fraction of high's: at the top of its render-scale
+  // range high draws (1 / 0.85)^2, about 1.4 times, low's pixels, each with 4x anti-aliasing
+  // and nine shadow comparisons instead of one (0.48 measured on the software rasteriser).
+  static constexpr double kLowCost = 0.6;
 
   explicit TierChooser(QualityChoice choice = QualityChoice::Auto, double budgetMilliseconds = 1000.0 / 60.0);
 
@@ -42,7 +47,7 @@ class TierChooser {
 
   eng::QualityTier Tier() const { return tier_; }
   QualityChoice Choice() const { return choice_; }
-  // True while auto is still taking its first measurements (at low, then maybe at high).
+  // True while auto is still taking its first measurements (at low, then maybe a better tier).
   bool Measuring() const { return choice_ == QualityChoice::Auto && !picked_; }
   // The median frame time of auto's last first measurement and the tier it was taken at
   // (0 before one, or for a fixed choice).

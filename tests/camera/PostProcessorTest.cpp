@@ -135,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Dividers, BlurTargetSize,
                                            BlurSize{"QuarterOfAnOddSize", 4.f, 1081, 1923, "270x480", 4.f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(PostProcessorTest, ATierWithoutBlurRunsOnlyTheVignette) {
+TEST_F(PostProcessorTest, ATierWithoutBlurRunsOnlyTheVignetteStraightIntoThePicture) {
   PostProcessor* p = Make(true, true);
   passes.blurAllowed = false;
   Render(*p);
-  EXPECT_EQ(passes.log, (Log{"get 1080x1920 -> #2", "pass #0 -> #2", "copy #2 -> #1", "release #2"}));
+  EXPECT_EQ(passes.log, (Log{"pass #0 -> #1"})) << "no temporary target and no copy";
   passes.log.clear();
   passes.blurAllowed = true;  // back at high, the blur runs again
   Render(*p);
@@ -160,6 +160,7 @@ TEST_F(PostProcessorTest, VignetteSendsItsProperties) {
   p->VignetteCenter = {0.1f, -0.2f};
   p->VignetteColor = {0.2f, 0.f, 0.4f, 1.f};
   Render(*p);
+  EXPECT_EQ(passes.log, (Log{"pass #0 -> #1"}));
   ASSERT_EQ(passes.materials.size(), 1u);
   const eng::Material& m = *passes.materials[0];
   EXPECT_FLOAT_EQ(m.GetFloat(eng::Shader::PropertyToID("_VignettePower")), 0.3f);

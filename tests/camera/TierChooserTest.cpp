@@ -34,19 +34,21 @@ void FeedSeen(TierChooser& c, int count, double ms, std::vector<QualityTier>& se
   }
 }
 
-TEST(TierChooser, AutoMeasuresLowThenHighOnlyWhenLowLeavesRoom) {
+TEST(TierChooser, AutoMeasuresLowThenABetterTierOnlyWhenTheLeastItCostsFits) {
   struct Case {
-    double lowMs, highMs;
+    double lowMs, nextMs;            // low's frames, then those of the tier looked at
     std::vector<QualityTier> tiers;  // every tier it was at, in order
   };
   using T = QualityTier;
-  // Low must fit the budget with 10 % to spare before high is looked at; then high fits up
-  // to the same, medium when 70 % of high's time fits.
+  // Fitting means the budget with 10 % to spare (18.3 ms). High is looked at when low's time
+  // over 0.6 fits (up to 11 ms), medium when 70 % of that fits (up to 15.7 ms); from high's
+  // frames high fits up to 18.3 ms and medium when 70 % of high's time fits.
   const std::vector<Case> cases = {
       {4.0, 8.0, {T::Low, T::High}},             {4.0, 18.3, {T::Low, T::High}},
       {4.0, 18.5, {T::Low, T::High, T::Medium}}, {9.0, 26.0, {T::Low, T::High, T::Medium}},
-      {9.0, 26.5, {T::Low, T::High, T::Low}},    {18.3, 60.0, {T::Low, T::High, T::Low}},
-      {18.5, 8.0, {T::Low}},                     {25.0, 8.0, {T::Low}},
+      {9.0, 26.5, {T::Low, T::High, T::Low}},    {11.0, 60.0, {T::Low, T::High, T::Low}},
+      {11.2, 18.3, {T::Low, T::Medium}},         {15.7, 18.5, {T::Low, T::Medium, T::Low}},
+      {15.8, 8.0, {T::Low}},                     {18.5, 8.0, {T::Low}},
       {290.0, 8.0, {T::Low}},
   };
   for (const Case& k : cases) {
@@ -57,21 +59,22 @@ TEST(TierChooser, AutoMeasuresLowThenHighOnlyWhenLowLeavesRoom) {
     EXPECT_DOUBLE_EQ(c.Measured(), k.lowMs);
     EXPECT_EQ(c.MeasuredTier(), T::Low);
     if (c.Measuring()) {
-      FeedSeen(c, kFirstPick - 1, k.highMs, seen);
-      EXPECT_TRUE(c.Measuring()) << k.lowMs << " / " << k.highMs << " ms: still measuring high";
-      FeedSeen(c, 1, k.highMs, seen);
-      EXPECT_EQ(c.MeasuredTier(), T::High);
+      const QualityTier looked = c.Tier();
+      FeedSeen(c, kFirstPick - 1, k.nextMs, seen);
+      EXPECT_TRUE(c.Measuring()) << k.lowMs << " / " << k.nextMs << " ms: still measuring";
+      FeedSeen(c, 1, k.nextMs, seen);
+      EXPECT_EQ(c.MeasuredTier(), looked);
     }
     EXPECT_FALSE(c.Measuring());
-    EXPECT_EQ(seen, k.tiers) << k.lowMs << " ms at low, " << k.highMs << " ms at high";
+    EXPECT_EQ(seen, k.tiers) << k.lowMs << " ms at low, then " << k.nextMs << " ms";
   }
 }
 
 TEST(TierChooser, WarmUpFramesAndOutliersDoNotDecide) {
   TierChooser c(QualityChoice::Auto, kBudget);
-  for (int tier = 0; tier < 2; ++tier) {
+  for (const double usual : {6.0, 12.0}) {  // at low, then at high
     Feed(c, TierChooser::kWarmupFrames, 400.0);  // shader compiles, first uploads
-    for (int i = 0; i < TierChooser::kMeasureFrames; ++i) c.AddFrame(i % 4 == 0 ? 90.0 : 12.0);
+    for (int i = 0; i < TierChooser::kMeasureFrames; ++i) c.AddFrame(i % 4 == 0 ? 90.0 : usual);
   }
   EXPECT_FALSE(c.Measuring());
   EXPECT_EQ(c.Tier(), QualityTier::High) << "the median, not the mean, of the measured frames";
@@ -137,7 +140,9 @@ TEST(TierChooser, ChoosingAutoAgainMeasuresFromLow) {
 
 TEST(TierChooser, TheBudgetFollowsTheTargetFrameRate) {
   TierChooser c(QualityChoice::Auto, 1000.0 / 30.0);
-  Feed(c, 2 * kFirstPick, 30.0);
+  Feed(c, kFirstPick, 15.0);
+  EXPECT_EQ(c.Tier(), QualityTier::High) << "15 ms at low leaves room for high at 30 fps";
+  Feed(c, kFirstPick, 30.0);
   EXPECT_EQ(c.Tier(), QualityTier::High) << "30 ms fits a 30 fps budget";
 }
 
