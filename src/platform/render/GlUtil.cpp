@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/internal/GlApi.h"
+#include "platform/render/internal/ProgramCache.h"
 
 #include "platform/Log.h"
 
@@ -139,6 +140,9 @@ std::string WithPlatformHeader(std::string_view source) {
 }
 
 uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, std::string_view fragmentSource) {
+  ProgramCache* cache = CurrentProgramCache();
+  if (cache)
+    if (const uint32_t kept = cache->Load(vertexSource, fragmentSource)) return kept;
   const GLuint vs = Compile(GL_VERTEX_SHADER, name, vertexSource);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, name, fragmentSource) : 0;
   if (!vs || !fs) {
@@ -148,6 +152,9 @@ uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, st
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+#if !ENG_GL_ES
+  if (cache && cache->Enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -158,6 +165,7 @@ uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, st
     glDeleteProgram(program);
     return 0;
   }
+  if (cache) cache->Keep(program, vertexSource, fragmentSource);
   return program;
 }
 

@@ -143,6 +143,8 @@ bool Renderer::Init(const RendererDef& def, Window* window) {
 
   bool ok = true;
   if (s.gpu) {
+    if (!def.bakeCacheFolder.empty()) s.programs.Open(def.bakeCacheFolder + "/programs.bake");
+    gl::SetProgramCache(&s.programs);
     // The shadow map starts at the smallest size and takes the quality's at the first frame.
     ok = s.scenePass.Init(kFirstShadowMapSize) && s.overlayPass.Init() && s.blitPass.Init();
     s.scenePass.SetShadowFilterTaps(def.quality.shadowFilterTaps);
@@ -195,6 +197,8 @@ void Renderer::Shutdown() {
     s.overlayPass.Shutdown();
     s.blitPass.Shutdown();
     s.timer.Shutdown();
+    s.programs.Save();
+    s.programs.Close();
   }
   state_ = std::make_unique<State>();
 }

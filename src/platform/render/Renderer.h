@@ -28,7 +28,8 @@ struct RendererDef {
   int width = 540;        // screen size when there is no window (headless)
   int height = 960;
   RenderQuality quality;  // anti-aliasing, shadow map and filter (the high tier unless set)
-  // Where the baked font atlas and sprites are kept between runs; "" bakes them at every start.
+  // Where the baked font atlas, the sprites and the linked shader programs are kept between
+  // runs; "" bakes and compiles them at every start.
   std::string bakeCacheFolder;
 };
 

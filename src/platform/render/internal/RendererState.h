@@ -10,6 +10,7 @@
 #include "platform/render/internal/GlOverlayPass.h"
 #include "platform/render/internal/GlScenePass.h"
 #include "platform/render/internal/GlUtil.h"
+#include "platform/render/internal/ProgramCache.h"
 #include "platform/render/Renderer.h"
 
 namespace eng {
@@ -86,6 +87,7 @@ struct Renderer::State {
   bool screenClipped = false;
   int screenClip[4] = {0, 0, 0, 0};
 
+  gl::ProgramCache programs;  // the shader programs kept between runs
   GlScenePass scenePass;
   GlOverlayPass overlayPass;
   GlBlitPass blitPass;
