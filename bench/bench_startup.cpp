@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ Launch RunOnce(const std::vector<std::string>& args) {
   return launch;
 }
 
+// A folder of this process for the game's preferences path, so the cache of baked pictures
+// beside it belongs to the build measured: any other run of any build on the machine with the
+// default folder would otherwise bake it again for itself between two launches.
+// Removed when the benchmark ends.
+const std::string& CacheFolder() {
+  static const std::string* folder = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "bench_startup-XXXXXX").string();
+    if (!mkdtemp(name.data())) return new std::string(".");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(CacheFolder(), ec);
+    });
+    return new std::string(name);
+  }();
+  return *folder;
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
@@ -123,8 +141,16 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
   }
   std::vector<std::string> bare = {Program("BARE_WINDOW_BINARY", BARE_WINDOW_BINARY), "--frames",
                                    std::to_string(frames)};
-  std::vector<std::string> game = {Program("RESTAURANT_BINARY", RESTAURANT_BINARY), "--fresh", "--frames", std::to_string(frames), "--stats", "-"};
+  std::vector<std::string> game = {Program("RESTAURANT_BINARY", RESTAURANT_BINARY), "--fresh", "--prefs", CacheFolder() + "/prefs.json",
+                                   "--frames", std::to_string(frames), "--stats", "-"};
   game.insert(game.end(), gameArgs.begin(), gameArgs.end());
+  // One launch first fills the baked-picture cache beside the preferences, so each measured
+  // launch reads it, as every start but a program's first does.
+  const Launch warm = RunOnce(game);
+  if (!warm.ok) {
+    state.SkipWithError(warm.error.c_str());
+    return;
+  }
   std::vector<double> bareMs, gameMs, sceneMs, bareMb, gameMb;
   for (auto _ : state) {
     const Launch b = RunOnce(bare);
