@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "GameRun.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +75,10 @@ TEST_F(Startup, TheStatisticsSayWhenTheFirstFrameWasDrawn) {
 // the colour. Needs xvfb-run for a display of its own.
 TEST_F(Startup, OnADisplayTheStartUpColourIsShownBeforeTheFirstSceneFrame) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run for a display";
-  const std::string onScreen = "xvfb-run -a -s \"-screen 0 1280x1024x24\"";
+  // The search for a free display starts at a number of this process's, away from other
+  // xvfb-run users on the machine starting at the same moment.
+  const std::string onScreen = "xvfb-run -a -n " + std::to_string(200 + ::getpid() % 500) +
+                               " -s \"-screen 0 1280x1024x24\"";
   const GameRun r = RunGame(DrawnArgs(2), onScreen);
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.stats.contains("first_frame")) << r.out;
