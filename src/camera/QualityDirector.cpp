@@ -50,6 +50,10 @@ void QualityDirector::Apply() {
     const float top = eng::QualityOf(tier).maxRenderScale;
     renderer.ResizeBuffers(top, top);
   }
+  LogTier(tier);
+}
+
+void QualityDirector::LogTier(eng::QualityTier tier) const {
   std::string line = std::string("graphics quality ") + eng::QualityTierName(tier) + " (" +
                      QualitySetting::Name(chooser_.Choice());
   if (measure_ && chooser_.Measured() > 0.0) {
@@ -74,5 +78,9 @@ void QualityDirector::OnEndFrame() {
                                        1000.0 * static_cast<double>(eng::Time::unscaledDeltaTime()));
   if (ms < 0.0) return;
   if (any) lastCounted_ = newest.frame;
-  if (chooser_.AddFrame(ms)) Apply();
+  const bool measuring = chooser_.Measuring();
+  if (chooser_.AddFrame(ms))
+    Apply();
+  else if (measuring && !chooser_.Measuring())
+    LogTier(chooser_.Tier());  // the measured tier is kept: said once, as a change would be
 }

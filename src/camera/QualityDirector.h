@@ -43,6 +43,8 @@ class QualityDirector : public eng::EngineSystem {
 
  private:
   void Apply();
+  // "graphics quality <tier> (<choice>[, <ms> a frame at <tier>][, measuring])" in the log.
+  void LogTier(eng::QualityTier tier) const;
 
   TierChooser chooser_;
   bool started_ = false;
