@@ -23,15 +23,18 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_params;
 uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;  // orthographic
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
 out vec4 v_params;
+out vec3 v_shadowPos;  // in the shadow map (0..1), before the normal offset
 void main() {
   v_worldPos = a_position;
   v_normal = a_normal;
   v_color = a_color;
   v_params = a_params;
+  v_shadowPos = (u_lightViewProj * vec4(a_position, 1.0)).xyz * 0.5 + 0.5;
   gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
@@ -41,6 +44,7 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_color;
 in vec4 v_params;
+in vec3 v_shadowPos;
 out vec4 fragColor;
 uniform vec3 u_lightDir;
 uniform vec3 u_sunColor;
@@ -49,9 +53,7 @@ uniform vec3 u_groundColor;
 uniform float u_shadowStrength;
 uniform mat4 u_lightViewProj;
 uniform sampler2DShadow u_shadowMap;
-uniform vec2 u_shadowTexel;
-uniform float u_shadowSoftness;
-uniform int u_shadowTaps;
+uniform vec2 u_shadowSpread;  // the four comparisons' offset from the pixel, in map units
 uniform float u_normalOffset;
 uniform vec3 u_cameraPos;
 uniform vec3 u_orthoForward;  // the view direction of an orthographic camera, else zero
@@ -59,7 +61,6 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 uniform float u_exposure;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 // Identity up to 0.8, then a soft shoulder towards 1: bright colours stay saturated.
 vec3 shoulder(vec3 c) {
@@ -67,23 +68,22 @@ vec3 shoulder(vec3 c) {
   return min(c, vec3(0.8)) + over / (vec3(1.0) + over * 5.0);
 }
 
-float sunVisibility(vec3 worldPos, vec3 n) {
-  vec4 p = u_lightViewProj * vec4(worldPos + n * u_normalOffset, 1.0);
-  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+float sunVisibility(vec3 n) {
+  // The light's projection is orthographic: the offset along the normal moves the
+  // interpolated position linearly.
+  vec3 c = v_shadowPos + (mat3(u_lightViewProj) * n) * (0.5 * u_normalOffset);
   if (c.z > 1.0) return 1.0;
   vec2 edge = min(c.xy, vec2(1.0) - c.xy);
   float fade = clamp(min(edge.x, edge.y) * 40.0, 0.0, 1.0);
-  float sum = 0.0;
-  // n x n bilinear comparisons centred on the pixel (3 x 3: a smooth filter about 4 softness
-  // units wide; 1: the hardware's own 2 x 2 compare).
-  float centre = 0.5 * float(u_shadowTaps - 1);
-  for (int y = 0; y < u_shadowTaps; ++y) {
-    for (int x = 0; x < u_shadowTaps; ++x) {
-      vec2 o = (vec2(float(x), float(y)) - centre) * u_shadowTexel * u_shadowSoftness;
-      sum += texture(u_shadowMap, vec3(c.xy + o, c.z));
-    }
-  }
-  return mix(1.0, sum / float(u_shadowTaps * u_shadowTaps), fade);
+#if SHADOW_COMPARISONS == 4
+  // Four bilinear comparisons around the pixel (each the hardware's own 2 x 2 compare).
+  vec2 o = u_shadowSpread;
+  float lit = 0.25 * (texture(u_shadowMap, vec3(c.xy - o, c.z)) + texture(u_shadowMap, vec3(c.x + o.x, c.y - o.y, c.z)) +
+                      texture(u_shadowMap, vec3(c.x - o.x, c.y + o.y, c.z)) + texture(u_shadowMap, vec3(c.xy + o, c.z)));
+#else
+  float lit = texture(u_shadowMap, c);
+#endif
+  return mix(1.0, lit, fade);
 }
 
 void main() {
@@ -91,7 +91,7 @@ void main() {
     fragColor = v_color;
     return;
   }
-  vec3 albedo = toLinear(v_color.rgb);
+  vec3 albedo = v_color.rgb;  // linear (unlit models keep their display colour)
   vec3 n;
   if (v_params.z > 0.5) {
     // Flat meshes share vertices: the face normal is the plane of the pixel's neighbours,
@@ -105,7 +105,7 @@ void main() {
   }
   float ndl = max(dot(n, -u_lightDir), 0.0);
   float visible = 1.0;
-  if (v_params.x > 0.5 && ndl > 0.0) visible = sunVisibility(v_worldPos, n);
+  if (v_params.x > 0.5 && ndl > 0.0) visible = sunVisibility(n);
   vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
   vec3 sun = u_sunColor * ndl * mix(1.0, visible, u_shadowStrength);
   vec3 color = albedo * (ambient + sun) * u_exposure;
@@ -187,6 +187,12 @@ bool IsClosed(const MeshData& mesh) {
 constexpr float kScreenStray = 1.f;
 constexpr float kShadowStray = 6.f;
 
+// How far from the pixel (in shadow texels per unit of the light's softness) the four
+// comparisons of a filter sit: 0.5 for the narrow 2 x 2; 0.8 for the wide filter, whose
+// shadow edges match those of nine comparisons spaced a softness unit apart to within a
+// few levels on a tenth of a per cent of the picture's pixels, for less than half the cost.
+float ShadowSpread(int taps) { return taps >= 3 ? 0.8f : 0.5f; }
+
 bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float radius) {
   for (int i = 0; i < 6; ++i)
     if (glm::dot(glm::vec3(planes[i]), centre) + planes[i].w < -radius) return false;
@@ -196,11 +202,10 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& centre, float rad
 }  // namespace
 
 bool GlScenePass::Init(int shadowMapSize) {
-  litProgram_ = gl::BuildProgram("lit", kLitVertex, kLitFragment);
   depthProgram_ = gl::BuildProgram("shadow depth", kDepthVertex, kDepthFragment);
   textProgram_ = gl::BuildTextProgram("world text");
   silhouetteProgram_ = gl::BuildProgram("silhouette", kLitVertex, kSilhouetteFragment);
-  if (!litProgram_ || !depthProgram_ || !textProgram_ || !silhouetteProgram_) return false;
+  if (!depthProgram_ || !textProgram_ || !silhouetteProgram_) return false;
 
   shadowSize_ = std::max(256, shadowMapSize);
   glGenTextures(1, &shadowTexture_);
@@ -275,9 +280,10 @@ void GlScenePass::SetShadowMapSize(int size) {
 void GlScenePass::Shutdown() {
   for (uint32_t slot = 0; slot < meshes_.size(); ++slot) RemoveMesh(slot);
   meshes_.clear();
-  for (GLuint p : {litProgram_, depthProgram_, textProgram_, silhouetteProgram_})
+  for (GLuint p : {litPrograms_[0], litPrograms_[1], depthProgram_, textProgram_, silhouetteProgram_})
     if (p) glDeleteProgram(p);
-  litProgram_ = depthProgram_ = textProgram_ = silhouetteProgram_ = 0;
+  litPrograms_[0] = litPrograms_[1] = depthProgram_ = textProgram_ = silhouetteProgram_ = 0;
+  litTried_[0] = litTried_[1] = false;
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (modelVertexBuffer_) glDeleteBuffers(1, &modelVertexBuffer_);
@@ -287,6 +293,19 @@ void GlScenePass::Shutdown() {
   if (textVao_) glDeleteVertexArrays(1, &textVao_);
   shadowFramebuffer_ = shadowTexture_ = modelVertexBuffer_ = modelIndexBuffer_ = modelVao_ = textBuffer_ = textVao_ = 0;
   modelVertexCapacity_ = modelIndexCapacity_ = textCapacity_ = 0;
+}
+
+uint32_t GlScenePass::LitProgram() {
+  // A program per number of comparisons, built when a filter first needs it: a run that
+  // keeps one tier compiles one.
+  const int variant = shadowTaps_ > 1 ? 1 : 0;
+  if (!litPrograms_[variant] && !litTried_[variant]) {
+    litTried_[variant] = true;
+    const std::string defines = variant ? "#define SHADOW_COMPARISONS 4\n" : "#define SHADOW_COMPARISONS 1\n";
+    litPrograms_[variant] = gl::BuildProgram(variant ? "lit, four shadow comparisons" : "lit, one shadow comparison",
+                                             kLitVertex, defines + kLitFragment);
+  }
+  return litPrograms_[variant];
 }
 
 uint32_t GlScenePass::AddMesh(const MeshData& source) {
@@ -337,18 +356,34 @@ uint32_t GlScenePass::LevelSlot(uint32_t slot, float radius, float tolerance) co
   return m.detailed ? m.levels[DetailLevelForRadius(radius, tolerance)] : slot;
 }
 
-void GlScenePass::AppendModel(const SceneDraw& d, uint32_t slot, Range& range) {
+void GlScenePass::AppendModel(const SceneDraw& d, uint32_t slot, Range& range, const FaceCull& cull) {
   const GpuMesh& m = meshes_[slot];
   const auto base = static_cast<uint32_t>(vertices_.size());
-  const glm::vec4 params((d.flags & kDrawReceiveShadow) ? 1.f : 0.f, (d.flags & kDrawUnlit) ? 1.f : 0.f,
-                         m.flat ? 1.f : 0.f, 0.f);
+  const bool unlit = (d.flags & kDrawUnlit) != 0;
+  const glm::vec4 params((d.flags & kDrawReceiveShadow) ? 1.f : 0.f, unlit ? 1.f : 0.f, m.flat ? 1.f : 0.f, 0.f);
+  // Lit models are shaded in linear colour: converted here once per model, not per pixel.
+  const glm::vec4 color = unlit ? glm::vec4(d.color) : glm::vec4(LinearColor(d.color, 1.f), d.color.a);
   // Flat meshes find their normals from the geometry; the others turn theirs with the model.
   const glm::mat3 normal = m.flat ? glm::mat3(1.f) : glm::inverseTranspose(glm::mat3(d.model));
   for (const MeshVertex& v : m.vertices)
     vertices_.push_back({glm::vec3(d.model * glm::vec4(v.position, 1.f)), m.flat ? v.normal : normal * v.normal,
-                         d.color, params});
-  for (uint32_t i : m.indices) indices_.push_back(base + i);
-  range.count += static_cast<uint32_t>(m.indices.size());
+                         color, params});
+  if (cull.kind == FaceCull::None) {
+    for (uint32_t i : m.indices) indices_.push_back(base + i);
+    range.count += static_cast<uint32_t>(m.indices.size());
+    return;
+  }
+  // The winding of the placed triangle gives its facing, as the rasteriser would find it
+  // (a mirroring model turns it, as it turns the winding on screen).
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const uint32_t i0 = base + m.indices[t], i1 = base + m.indices[t + 1], i2 = base + m.indices[t + 2];
+    const glm::vec3& a = vertices_[i0].position;
+    const glm::vec3 n = glm::cross(vertices_[i1].position - a, vertices_[i2].position - a);
+    const float facing = cull.kind == FaceCull::TowardPoint ? glm::dot(n, cull.vector - a) : -glm::dot(n, cull.vector);
+    if (facing <= 0.f) continue;
+    indices_.insert(indices_.end(), {i0, i1, i2});
+    range.count += 3;
+  }
 }
 
 void GlScenePass::DrawRange(const Range& range, bool shadow, RenderStats& stats) const {
@@ -393,10 +428,13 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
   const auto count = static_cast<uint32_t>(draws.size());
   casterSlot_.resize(count);
   viewSlot_.resize(count);
+  farDepth_.resize(count);
+  const glm::vec3 eye = input.camera.position, forward = input.camera.Forward();
   for (uint32_t i = 0; i < count; ++i) {
     const SceneDraw& d = draws[i];
     const glm::vec4 s = worldSphere(d);
     const glm::vec3 centre(s);
+    farDepth_[i] = glm::dot(centre - eye, forward) + s.w;
     const bool caster = (d.flags & kDrawCastShadow) && !(d.flags & kDrawUnlit) && s.w > shadowTexel * 0.5f &&
                         SphereVisible(lightPlanes, centre, s.w);
     const float round = outlineRadius(d);
@@ -406,15 +444,19 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
                        : kCulled;
   }
 
-  // Every model of a run goes into one draw: the shadow map's closed casters (drawn with
-  // their back faces culled) and open ones, then the opaque, foreground and translucent
-  // models. Within a run the models keep submission order; translucent ones go far to near.
-  auto run = [&](Range& range, auto&& include) {
+  // Every model of a run goes into one draw: the shadow map's closed casters (their faces
+  // turned from the sun dropped) and open ones, then the opaque, foreground and translucent
+  // models (their faces turned from the camera dropped). Within a run the models keep
+  // submission order, except that opaque ones go near to far and translucent ones far to near.
+  FaceCull towardCamera;
+  towardCamera.kind = input.camera.orthographic ? FaceCull::AgainstDirection : FaceCull::TowardPoint;
+  towardCamera.vector = input.camera.orthographic ? forward : eye;
+  auto run = [&](Range& range, const FaceCull& cull, auto&& include) {
     range.first = static_cast<uint32_t>(indices_.size());
     range.count = 0;
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t slot = include(i);
-      if (slot != kCulled) AppendModel(draws[i], slot, range);
+      if (slot != kCulled) AppendModel(draws[i], slot, range, cull);
     }
   };
   auto caster = [&](bool closed) {
@@ -423,17 +465,33 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
       return slot != kCulled && meshes_[slot].closed == closed ? slot : kCulled;
     };
   };
-  run(closedCasters_, caster(true));
-  run(openCasters_, caster(false));
+  FaceCull towardSun;
+  towardSun.kind = FaceCull::AgainstDirection;
+  towardSun.vector = glm::normalize(input.light.direction);
+  run(closedCasters_, towardSun, caster(true));
+  run(openCasters_, FaceCull{}, caster(false));
   for (uint32_t i = 0; i < count; ++i) {
     if (casterSlot_[i] != kCulled) ++stats.shadowCasters;
     if (viewSlot_[i] != kCulled) ++stats.drawn;
   }
   auto blended = [&](uint32_t i) { return draws[i].color.a < 0.999f; };
   auto foreground = [&](uint32_t i) { return (draws[i].flags & kDrawForeground) != 0; };
-  run(opaque_, [&](uint32_t i) { return blended(i) || foreground(i) ? kCulled : viewSlot_[i]; });
-  run(foreground_, [&](uint32_t i) { return !blended(i) && foreground(i) ? viewSlot_[i] : kCulled; });
-  const glm::vec3 eye = input.camera.position, forward = input.camera.Forward();
+  // Opaque models near to far by their farthest point, so the rasteriser's early depth test
+  // skips the pixels of the floor and the walls that nearer models cover; in steps of a
+  // world unit, within which submission order stands, so that touching surfaces (a pot's
+  // contents level with its rim) keep the one drawn last on top.
+  order_.clear();
+  depth_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (viewSlot_[i] == kCulled || blended(i) || foreground(i)) continue;
+    order_.push_back(i);
+    depth_[i] = std::floor(farDepth_[i]);
+  }
+  std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b]; });
+  opaque_.first = static_cast<uint32_t>(indices_.size());
+  opaque_.count = 0;
+  for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], opaque_, towardCamera);
+  run(foreground_, towardCamera, [&](uint32_t i) { return !blended(i) && foreground(i) ? viewSlot_[i] : kCulled; });
   order_.clear();
   depth_.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -444,7 +502,7 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
   std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
   blended_.first = static_cast<uint32_t>(indices_.size());
   blended_.count = 0;
-  for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], blended_);
+  for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], blended_, towardCamera);
 
   glBindBuffer(GL_ARRAY_BUFFER, modelVertexBuffer_);
   const size_t vertexBytes = vertices_.size() * sizeof(MergedVertex);
@@ -508,8 +566,9 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   const LightParams& l = input.light;
-  glUseProgram(litProgram_);
-  auto loc = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
+  const uint32_t lit = LitProgram();
+  glUseProgram(lit);
+  auto loc = [&](const char* name) { return glGetUniformLocation(lit, name); };
   glUniformMatrix4fv(loc("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(loc("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(shadow.viewProjection));
   const glm::vec3 dir = glm::normalize(l.direction);
@@ -520,9 +579,8 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glUniform3fv(loc("u_fogColor"), 1, glm::value_ptr(LinearColor(l.fogColor, 1.f)));
   glUniform2f(loc("u_fogRange"), l.fogStart, l.fogEnd);
   glUniform1f(loc("u_shadowStrength"), !anyCasters ? 0.f : glm::clamp(l.shadowStrength, 0.f, 1.f));
-  glUniform2f(loc("u_shadowTexel"), 1.f / static_cast<float>(shadowSize_), 1.f / static_cast<float>(shadowSize_));
-  glUniform1f(loc("u_shadowSoftness"), std::max(l.shadowSoftness, 0.25f));
-  glUniform1i(loc("u_shadowTaps"), shadowTaps_);
+  const float spread = ShadowSpread(shadowTaps_) * std::max(l.shadowSoftness, 0.25f) / static_cast<float>(shadowSize_);
+  glUniform2f(loc("u_shadowSpread"), spread, spread);
   glUniform1f(loc("u_normalOffset"), shadow.texelWorldSize * 1.5f);
   glUniform3fv(loc("u_cameraPos"), 1, glm::value_ptr(input.camera.position));
   const glm::vec3 orthoForward = input.camera.orthographic ? input.camera.Forward() : glm::vec3(0.f);
@@ -574,7 +632,7 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
     }
   };
   auto drawModels = [&](const Range& range, uint32_t program) {
-    if (range.count == 0) return;
+    if (range.count == 0 || !program) return;
     glEnable(GL_CULL_FACE);
     glUseProgram(program);
     glActiveTexture(GL_TEXTURE0);
@@ -604,8 +662,8 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
       glDisable(GL_STENCIL_TEST);
     }
     switch (step.step) {
-      case SceneStep::OpaqueModels: drawModels(opaque_, litProgram_); break;
-      case SceneStep::BlendedModels: drawModels(blended_, litProgram_); break;
+      case SceneStep::OpaqueModels: drawModels(opaque_, lit); break;
+      case SceneStep::BlendedModels: drawModels(blended_, lit); break;
       case SceneStep::FloorPictures: drawWorldLayer(WorldLayer::FloorPicture); break;
       case SceneStep::FloorText: drawWorldLayer(WorldLayer::FloorText); break;
       case SceneStep::Standing: drawWorldLayer(WorldLayer::Standing); break;
@@ -622,7 +680,7 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
           glDisable(GL_POLYGON_OFFSET_FILL);
         }
         break;
-      case SceneStep::ForegroundModels: drawModels(foreground_, litProgram_); break;
+      case SceneStep::ForegroundModels: drawModels(foreground_, lit); break;
       case SceneStep::OverModels: drawWorldLayer(WorldLayer::OverModels); break;
     }
   }

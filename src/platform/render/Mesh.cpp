@@ -48,13 +48,16 @@ MeshData Revolve(const std::vector<glm::vec2>& profile, int segments) {
   MeshData mesh;
   FlatBuilder b(mesh);
   segments = std::max(segments, 3);
+  // A point on the axis is the one point at every angle (no -0 for a negative sine).
   auto ring = [](const glm::vec2& p, float angle) {
-    return glm::vec3(p.x * std::cos(angle), p.y, p.x * std::sin(angle));
+    return p.x == 0.f ? glm::vec3(0.f, p.y, 0.f) : glm::vec3(p.x * std::cos(angle), p.y, p.x * std::sin(angle));
   };
+  // The last segment ends at angle 0 exactly, so the seam's vertices are bit-for-bit those it
+  // started from and the surface welds closed (cos and sin of 2 pi are not quite 1 and 0).
   for (size_t k = 0; k + 1 < profile.size(); ++k) {
     for (int i = 0; i < segments; ++i) {
       const float a0 = 2.f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-      const float a1 = 2.f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+      const float a1 = i + 1 == segments ? 0.f : 2.f * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
       const glm::vec3 pa = ring(profile[k], a0), pb = ring(profile[k], a1);
       const glm::vec3 pc = ring(profile[k + 1], a1), pd = ring(profile[k + 1], a0);
       b.Quad(pa, pd, pc, pb);

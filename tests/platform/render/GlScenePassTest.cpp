@@ -38,8 +38,27 @@ class ScenePass : public OffscreenSuite {
     const glm::vec3 p = WorldToScreenPoint(scene_.camera, world);
     return image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
-  static int Triangles(PrimitiveShape shape, int level) {
-    return static_cast<int>(MakePrimitive(shape, level).indices.size() / 3);
+  static glm::mat4 Placed(const glm::vec3& at, float size) {
+    return glm::scale(glm::translate(glm::mat4(1.f), at), glm::vec3(size));
+  }
+  // The triangles of a cut, placed by model, whose winding turns them towards the viewer (a
+  // point with w 1, or the direction towards it with w 0): what the pass sends of a model.
+  static int Facing(PrimitiveShape shape, int level, const glm::mat4& model, const glm::vec4& viewer) {
+    const MeshData m = MakePrimitive(shape, level);
+    int facing = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      glm::vec3 p[3];
+      for (int k = 0; k < 3; ++k) p[k] = glm::vec3(model * glm::vec4(m.vertices[m.indices[t + static_cast<size_t>(k)]].position, 1.f));
+      const glm::vec3 toViewer = viewer.w > 0.f ? glm::vec3(viewer) - p[0] : glm::vec3(viewer);
+      if (glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), toViewer) > 0.f) ++facing;
+    }
+    return facing;
+  }
+  int TowardCamera(PrimitiveShape shape, int level, const glm::mat4& model) const {
+    return Facing(shape, level, model, glm::vec4(scene_.camera.position, 1.f));
+  }
+  int TowardSun(PrimitiveShape shape, const glm::mat4& model) const {
+    return Facing(shape, 0, model, glm::vec4(-glm::normalize(scene_.light.direction), 0.f));
   }
 
   SelfTestScene scene_;
@@ -72,31 +91,41 @@ TEST_F(ScenePass, ARoundShapeIsCutFinerTheLargerItShows) {
   for (PrimitiveShape shape : {PrimitiveShape::Sphere, PrimitiveShape::Capsule, PrimitiveShape::Cylinder,
                                PrimitiveShape::Cone, PrimitiveShape::Torus}) {
     SCOPED_TRACE(static_cast<int>(shape));
+    const glm::vec3 at(0.f, 1.f, 2.5f);
     auto triangles = [&](float size) {
-      Model(shape, glm::vec3(0.f, 1.f, 2.5f), size, kRed, 0);
+      Model(shape, at, size, kRed, 0);
       return Frame().mainTriangles;
     };
-    EXPECT_EQ(triangles(3.f), Triangles(shape, 0));  // fills a third of the picture: the finest cut
-    EXPECT_EQ(triangles(0.05f), Triangles(shape, kDetailLevels - 1));  // a few pixels: the coarsest
+    // The faces of the cut turned towards the camera: fills a third of the picture, the finest
+    // cut; a few pixels, the coarsest.
+    EXPECT_EQ(triangles(3.f), TowardCamera(shape, 0, Placed(at, 3.f)));
+    EXPECT_EQ(triangles(0.05f), TowardCamera(shape, kDetailLevels - 1, Placed(at, 0.05f)));
     const int middle = triangles(0.6f);
-    EXPECT_LT(middle, Triangles(shape, 0));
-    EXPECT_GT(middle, Triangles(shape, kDetailLevels - 1));
+    EXPECT_LT(middle, TowardCamera(shape, 0, Placed(at, 0.6f)));
+    EXPECT_GT(middle, TowardCamera(shape, kDetailLevels - 1, Placed(at, 0.6f)));
   }
   // A box has one cut at every size.
   Model(PrimitiveShape::Box, glm::vec3(0.f, 1.f, 2.5f), 0.05f, kRed, 0);
-  EXPECT_EQ(Frame().mainTriangles, 12);
+  EXPECT_EQ(Frame().mainTriangles, TowardCamera(PrimitiveShape::Box, 0, Placed(glm::vec3(0.f, 1.f, 2.5f), 0.05f)));
 }
 
 TEST_F(ScenePass, WhatNeitherTheCameraNorTheShadowMapNeedsIsLeftOut) {
   const glm::vec3 behind = scene_.camera.position - scene_.camera.Forward() * 5.f;
+  // A box in view sends the faces turned to the camera (its top and its front, straight ahead
+  // of the camera), and to the shadow map those turned to the sun (three of six).
+  const glm::vec3 inView(0.f, 0.5f, 2.5f);
+  const int seen = TowardCamera(PrimitiveShape::Box, 0, Placed(inView, 1.f));
+  const int sunlit = TowardSun(PrimitiveShape::Box, Placed(inView, 1.f));
+  EXPECT_EQ(seen, 4);
+  EXPECT_EQ(sunlit, 6);
   struct Case {
     const char* name;
     glm::vec3 at;
     uint32_t flags;
     int mainTriangles, shadowTriangles;
   } cases[] = {
-      {"in view, casting", {0.f, 0.5f, 2.5f}, kDrawDefault, 12, 12},
-      {"in view, casting no shadow", {0.f, 0.5f, 2.5f}, kDrawReceiveShadow, 12, 0},
+      {"in view, casting", inView, kDrawDefault, seen, sunlit},
+      {"in view, casting no shadow", inView, kDrawReceiveShadow, seen, 0},
       {"behind the camera", behind, kDrawReceiveShadow, 0, 0},
       {"far beside the view", {400.f, 0.5f, 2.5f}, kDrawDefault, 0, 0},
   };

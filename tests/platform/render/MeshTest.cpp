@@ -1,7 +1,11 @@
 // The built-in shapes: closed where they should be, outward unit normals, expected sizes.
 #include "platform/render/Mesh.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,39 @@ TEST(Mesh, BoundingSphereContainsEveryVertex) {
     const MeshData m = MakePrimitive(static_cast<PrimitiveShape>(s));
     const glm::vec4 b = MeshBoundingSphere(m);
     for (const MeshVertex& v : m.vertices) EXPECT_LE(glm::length(v.position - glm::vec3(b)), b.w + 1e-5f);
+  }
+}
+
+// Directed edges with no opposite edge between bit-for-bit equal positions: the renderer welds
+// and tells closed meshes (whose faces turned away it drops) by exact positions, not rounded.
+int ExactOpenEdges(const MeshData& m) {
+  using Key = std::array<uint32_t, 6>;
+  std::map<Key, int> edges;
+  auto key = [&](size_t t, int from, int to) {
+    const glm::vec3& a = m.vertices[m.indices[t + static_cast<size_t>(from)]].position;
+    const glm::vec3& b = m.vertices[m.indices[t + static_cast<size_t>(to)]].position;
+    Key k;
+    std::memcpy(k.data(), &a, sizeof a);  // bits, so that -0 and 0 differ as they do to the renderer
+    std::memcpy(k.data() + 3, &b, sizeof b);
+    return k;
+  };
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+    for (int k = 0; k < 3; ++k) ++edges[key(t, k, (k + 1) % 3)];
+  int open = 0;
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+    for (int k = 0; k < 3; ++k)
+      if (!edges.count(key(t, (k + 1) % 3, k))) ++open;
+  return open;
+}
+
+TEST(Mesh, RoundShapesCloseExactlyAtTheirSeam) {
+  for (int segments : {3, 4, 6, 8, 12, 16, 24}) {
+    SCOPED_TRACE(segments);
+    EXPECT_EQ(ExactOpenEdges(MakeCylinder(0.5f, 1.f, segments)), 0);
+    EXPECT_EQ(ExactOpenEdges(MakeSphere(0.5f, segments, 5)), 0);
+    EXPECT_EQ(ExactOpenEdges(MakeCapsule(0.5f, 2.f, segments, 4)), 0);
+    EXPECT_EQ(ExactOpenEdges(MakeCone(0.5f, 1.f, segments)), 0);
+    EXPECT_EQ(ExactOpenEdges(MakeTorus(0.4f, 0.1f, segments, 5)), 0);
   }
 }
 

@@ -77,7 +77,8 @@ class GlScenePass {
   void Shutdown();
   // Re-specifies the shadow map at a new side length (at least 256).
   void SetShadowMapSize(int size);
-  // Shadow comparisons per axis: 3 (3 x 3), 2 (2 x 2) or 1 (one hardware compare).
+  // The shadow filter: 3 the wide one, 2 the narrow one (both four bilinear comparisons,
+  // 1.6 and 1 softness units apart), 1 one hardware compare.
   void SetShadowFilterTaps(int taps) { shadowTaps_ = taps < 1 ? 1 : (taps > 3 ? 3 : taps); }
 
   // Uploads a mesh and returns its slot; slots of removed meshes are reused.
@@ -124,12 +125,24 @@ class GlScenePass {
   // The slot of the level of detail of a draw of slot whose bounding radius measures
   // `radius` pixels (or texels) with an allowed stray of `tolerance`.
   uint32_t LevelSlot(uint32_t slot, float radius, float tolerance) const;
-  // Appends draw d cut as mesh slot to the merged vertices, and its triangles to range.
-  void AppendModel(const SceneDraw& d, uint32_t slot, Range& range);
+  // The faces a run keeps: every face, the faces turned towards a point (a perspective
+  // camera's eye) or those turned against a direction (an orthographic camera's view, the
+  // sun's light). The others are dropped before upload, as the rasteriser would cull them.
+  struct FaceCull {
+    enum Kind { None, TowardPoint, AgainstDirection } kind = None;
+    glm::vec3 vector{0.f};
+  };
+  // Appends draw d cut as mesh slot to the merged vertices, and its triangles that the cull
+  // keeps to range.
+  void AppendModel(const SceneDraw& d, uint32_t slot, Range& range, const FaceCull& cull);
   void DrawRange(const Range& range, bool shadow, RenderStats& stats) const;
+  // The lit program of the filter in force (built on first use; 0 if it does not compile).
+  uint32_t LitProgram();
 
   std::vector<GpuMesh> meshes_;
-  uint32_t litProgram_ = 0, depthProgram_ = 0, textProgram_ = 0, silhouetteProgram_ = 0;
+  uint32_t litPrograms_[2] = {};  // one comparison, four comparisons
+  bool litTried_[2] = {};
+  uint32_t depthProgram_ = 0, textProgram_ = 0, silhouetteProgram_ = 0;
   uint32_t shadowFramebuffer_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   int shadowTaps_ = 3;
@@ -144,6 +157,7 @@ class GlScenePass {
   std::vector<uint32_t> order_;
   std::vector<uint32_t> casterSlot_, viewSlot_;  // per draw: the level drawn, or none (culled)
   std::vector<float> depth_;
+  std::vector<float> farDepth_;  // per draw: the view depth of its bounding sphere's far side
   Range closedCasters_, openCasters_, opaque_, foreground_, blended_;
 };
 
