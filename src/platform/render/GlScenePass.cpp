@@ -487,7 +487,9 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
     order_.push_back(i);
     depth_[i] = std::floor(farDepth_[i]);
   }
-  std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b]; });
+  // Ties by submission order, as a stable sort would keep them (without its scratch buffer).
+  std::sort(order_.begin(), order_.end(),
+            [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b] || (depth_[a] == depth_[b] && a < b); });
   opaque_.first = static_cast<uint32_t>(indices_.size());
   opaque_.count = 0;
   for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], opaque_, towardCamera);

@@ -13,7 +13,7 @@ struct RenderQuality {
   QualityTier tier = QualityTier::High;
   int msaaSamples = 4;          // anti-aliasing samples of the 3D pass (0: none)
   int shadowMapSize = 2048;     // side of the square shadow map in texels
-  int shadowFilterTaps = 3;     // comparisons per axis: 3 (3 x 3), 2 (2 x 2) or 1 (one hardware compare)
+  int shadowFilterTaps = 3;     // shadow filter: 3 wide, 2 narrow (four comparisons each), 1 one hardware compare
   bool imageBlur = true;        // whether the camera's blur effect may run
   float minRenderScale = 0.75f; // the range dynamic resolution keeps the render scale in
   float maxRenderScale = 1.f;

@@ -157,5 +157,24 @@ TEST_F(ScenePass, TranslucentModelsDrawFarToNearWhateverTheirSubmissionOrder) {
   EXPECT_GT(seen[0].r, seen[0].b + 20);
 }
 
+TEST_F(ScenePass, OpaqueModelsDrawnNearToFarKeepTheLastSubmittedOfTouchingSurfacesOnTop) {
+  // Two plates in one place over a nearer and a farther block: near to far, the plates still
+  // draw in the order they came, so the one submitted last is the one seen.
+  const glm::vec3 at(0.f, 0.3f, 2.5f);
+  for (bool blueLast : {true, false}) {
+    SCOPED_TRACE(blueLast);
+    Model(PrimitiveShape::Box, at + glm::vec3(0.f, 0.f, 6.f), 1.f, kRed, 0);
+    Model(PrimitiveShape::Plane, at, 1.f, blueLast ? kRed : kBlue, 0);
+    Model(PrimitiveShape::Plane, at, 1.f, blueLast ? kBlue : kRed, 0);
+    Model(PrimitiveShape::Box, at + glm::vec3(1.5f, 0.f, -2.f), 0.5f, kRed, 0);
+    Frame();
+    const glm::u8vec4 seen = PixelAt(at);
+    if (blueLast)
+      EXPECT_GT(seen.b, seen.r + 60);
+    else
+      EXPECT_GT(seen.r, seen.b + 60);
+  }
+}
+
 }  // namespace
 }  // namespace eng
