@@ -79,7 +79,7 @@ void QualityDirector::OnEndFrame() {
   if (ms < 0.0) return;
   if (any) lastCounted_ = newest.frame;
   const bool measuring = chooser_.Measuring();
-  if (chooser_.AddFrame(ms))
+  if (chooser_.AddFrame(ms, any && newest.gpuFrameTime > 0.0))
     Apply();
   else if (measuring && !chooser_.Measuring())
     LogTier(chooser_.Tier());  // the measured tier is kept: said once, as a change would be

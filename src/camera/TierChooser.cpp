@@ -28,6 +28,7 @@ void TierChooser::SetChoice(QualityChoice choice) {
 void TierChooser::Restart() {
   skip_ = kWarmupFrames;
   count_ = 0;
+  allTimed_ = true;
 }
 
 double TierChooser::Median(int count) {
@@ -36,13 +37,14 @@ double TierChooser::Median(int count) {
   return *mid;
 }
 
-bool TierChooser::AddFrame(double milliseconds) {
+bool TierChooser::AddFrame(double milliseconds, bool gpuTimed) {
   if (choice_ != QualityChoice::Auto) return false;
   if (skip_ > 0) {
     --skip_;
     return false;
   }
   frames_[static_cast<size_t>(count_++)] = milliseconds;
+  allTimed_ = allTimed_ && gpuTimed;
   const eng::QualityTier before = tier_;
   if (!picked_) {
     if (count_ < kMeasureFrames) return false;
@@ -50,23 +52,15 @@ bool TierChooser::AddFrame(double milliseconds) {
     measured_ = median;
     measuredTier_ = tier_;
     const double fits = budget_ * kFitSlack;
+    const double leastBetter = allTimed_ ? median * kBetterCost : median;
     Restart();
     if (tier_ == eng::QualityTier::Low) {
-      const double leastHigh = median / kLowCost;
-      if (leastHigh <= fits) {
-        tier_ = eng::QualityTier::High;
-      } else if (leastHigh * kMediumCost <= fits) {
-        tier_ = eng::QualityTier::Medium;
-      } else {
+      if (leastBetter > fits) {
         picked_ = true;
         return false;
       }
+      tier_ = eng::QualityTier::High;
       return true;
-    }
-    if (tier_ == eng::QualityTier::Medium) {  // looked at because high could not fit
-      tier_ = median <= fits ? eng::QualityTier::Medium : eng::QualityTier::Low;
-      picked_ = true;
-      return tier_ != before;
     }
     tier_ = median <= fits                 ? eng::QualityTier::High
             : median * kMediumCost <= fits ? eng::QualityTier::Medium

@@ -9,15 +9,15 @@
 
 // A fixed choice fixes the tier. Auto measures its first frames at low, the cheapest tier:
 // it skips kWarmupFrames (first-frame costs) and takes the median of kMeasureFrames frames.
-// A better tier is measured next only when the least it can cost fits the budget with
-// kFitSlack to spare (high: low's median over kLowCost; medium: that times kMediumCost), so
-// a machine that cannot run more never sets up more (the better tiers' targets and shadow
-// maps stay in a process's peak memory for good). From high's median auto keeps the best
-// tier whose expected frame time (the median times the tier's cost relative to high) fits;
-// from medium's, medium when it fits, else low. Afterwards, each window of kWindowFrames
-// whose median runs over kLongFactor times the budget counts as long; kLongWindows long
-// windows in a row step the tier down one (and measuring restarts after a warm-up). After
-// its pick auto never steps up, so the tier cannot swing back and forth.
+// High is measured next only when the least a better tier can cost fits the budget with
+// kFitSlack to spare: low's GPU time times kBetterCost, or low's frame interval itself (an
+// interval includes the wait for the display, so it tells only that low fits). So a machine
+// that cannot run more never sets up more (the better tiers' targets and shadow maps stay in
+// a process's peak memory for good). From high's median auto keeps the best tier whose
+// expected frame time (the median times the tier's cost relative to high) fits. Afterwards,
+// each window of kWindowFrames whose median runs over kLongFactor times the budget counts as
+// long; kLongWindows long windows in a row step the tier down one (and measuring restarts
+// after a warm-up). After its pick auto never steps up, so the tier cannot swing.
 class TierChooser {
  public:
   static constexpr int kWarmupFrames = 8;
@@ -29,10 +29,11 @@ class TierChooser {
   // The frame time of medium as a fraction of high's (measured on a software
   // rasteriser at 540 x 960 in the busiest restaurant).
   static constexpr double kMediumCost = 0.7;
-  // The most low's frame time can be as a fraction of high's: at the top of its render-scale
-  // range high draws (1 / 0.85)^2, about 1.4 times, low's pixels, each with 4x anti-aliasing
-  // and nine shadow comparisons instead of one (0.48 measured on the software rasteriser).
-  static constexpr double kLowCost = 0.6;
+  // The least a better tier's GPU time can be as a multiple of low's: medium and high draw
+  // up to the full size where low stops at 0.85, (1 / 0.85)^2 times the pixels, each with
+  // anti-aliasing and more shadow comparisons (2.1 measured for high on the software
+  // rasteriser).
+  static constexpr double kBetterCost = 1.38;
 
   explicit TierChooser(QualityChoice choice = QualityChoice::Auto, double budgetMilliseconds = 1000.0 / 60.0);
 
@@ -42,12 +43,13 @@ class TierChooser {
   // A new choice: a fixed tier at once, or auto measuring again from low.
   void SetChoice(QualityChoice choice);
   void SetBudget(double milliseconds) { budget_ = milliseconds; }
-  // One frame's measured time (milliseconds). True when the tier changed.
-  bool AddFrame(double milliseconds);
+  // One frame's measured time (milliseconds): the GPU's time for it (gpuTimed) or the
+  // interval since the last frame. True when the tier changed.
+  bool AddFrame(double milliseconds, bool gpuTimed = true);
 
   eng::QualityTier Tier() const { return tier_; }
   QualityChoice Choice() const { return choice_; }
-  // True while auto is still taking its first measurements (at low, then maybe a better tier).
+  // True while auto is still taking its first measurements (at low, then maybe at high).
   bool Measuring() const { return choice_ == QualityChoice::Auto && !picked_; }
   // The median frame time of auto's last first measurement and the tier it was taken at
   // (0 before one, or for a fixed choice).
@@ -67,5 +69,6 @@ class TierChooser {
   int skip_ = 0;
   int count_ = 0;
   int longWindows_ = 0;
+  bool allTimed_ = true;  // every frame of the measurement was GPU-timed
   std::array<double, kWindowFrames> frames_{};
 };

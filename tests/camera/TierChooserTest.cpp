@@ -34,40 +34,53 @@ void FeedSeen(TierChooser& c, int count, double ms, std::vector<QualityTier>& se
   }
 }
 
-TEST(TierChooser, AutoMeasuresLowThenABetterTierOnlyWhenTheLeastItCostsFits) {
+TEST(TierChooser, AutoMeasuresLowThenHighOnlyWhenTheLeastABetterTierCostsFits) {
   struct Case {
-    double lowMs, nextMs;            // low's frames, then those of the tier looked at
+    double lowMs, highMs;            // low's frames, then high's if it is looked at
+    bool gpuTimed;                   // GPU times, or frame intervals (which wait for the display)
     std::vector<QualityTier> tiers;  // every tier it was at, in order
   };
   using T = QualityTier;
-  // Fitting means the budget with 10 % to spare (18.3 ms). High is looked at when low's time
-  // over 0.6 fits (up to 11 ms), medium when 70 % of that fits (up to 15.7 ms); from high's
-  // frames high fits up to 18.3 ms and medium when 70 % of high's time fits.
+  // Fitting means the budget with 10 % to spare (18.3 ms). High is looked at when 1.38 times
+  // low's GPU time fits (up to 13.3 ms), or low's interval does; from high's frames high fits
+  // up to 18.3 ms and medium when 70 % of high's time fits.
   const std::vector<Case> cases = {
-      {4.0, 8.0, {T::Low, T::High}},             {4.0, 18.3, {T::Low, T::High}},
-      {4.0, 18.5, {T::Low, T::High, T::Medium}}, {9.0, 26.0, {T::Low, T::High, T::Medium}},
-      {9.0, 26.5, {T::Low, T::High, T::Low}},    {11.0, 60.0, {T::Low, T::High, T::Low}},
-      {11.2, 18.3, {T::Low, T::Medium}},         {15.7, 18.5, {T::Low, T::Medium, T::Low}},
-      {15.8, 8.0, {T::Low}},                     {18.5, 8.0, {T::Low}},
-      {290.0, 8.0, {T::Low}},
+      {4.0, 8.0, true, {T::Low, T::High}},              {4.0, 18.3, true, {T::Low, T::High}},
+      {4.0, 18.5, true, {T::Low, T::High, T::Medium}},  {9.0, 26.0, true, {T::Low, T::High, T::Medium}},
+      {9.0, 26.5, true, {T::Low, T::High, T::Low}},     {13.2, 60.0, true, {T::Low, T::High, T::Low}},
+      {13.4, 8.0, true, {T::Low}},                      {18.5, 8.0, true, {T::Low}},
+      {290.0, 8.0, true, {T::Low}},                     {16.7, 16.7, false, {T::Low, T::High}},
+      {18.3, 30.0, false, {T::Low, T::High, T::Low}},   {18.5, 8.0, false, {T::Low}},
   };
   for (const Case& k : cases) {
     TierChooser c(QualityChoice::Auto, kBudget);
     EXPECT_TRUE(c.Measuring());
     std::vector<QualityTier> seen = {c.Tier()};
-    FeedSeen(c, kFirstPick, k.lowMs, seen);
+    for (int i = 0; i < kFirstPick; ++i) {
+      c.AddFrame(k.lowMs, k.gpuTimed);
+      if (seen.back() != c.Tier()) seen.push_back(c.Tier());
+    }
     EXPECT_DOUBLE_EQ(c.Measured(), k.lowMs);
     EXPECT_EQ(c.MeasuredTier(), T::Low);
     if (c.Measuring()) {
-      const QualityTier looked = c.Tier();
-      FeedSeen(c, kFirstPick - 1, k.nextMs, seen);
-      EXPECT_TRUE(c.Measuring()) << k.lowMs << " / " << k.nextMs << " ms: still measuring";
-      FeedSeen(c, 1, k.nextMs, seen);
-      EXPECT_EQ(c.MeasuredTier(), looked);
+      for (int i = 0; i < kFirstPick; ++i) {
+        EXPECT_TRUE(c.Measuring()) << k.lowMs << " / " << k.highMs << " ms: still measuring high";
+        c.AddFrame(k.highMs, k.gpuTimed);
+        if (seen.back() != c.Tier()) seen.push_back(c.Tier());
+      }
+      EXPECT_EQ(c.MeasuredTier(), T::High);
     }
     EXPECT_FALSE(c.Measuring());
-    EXPECT_EQ(seen, k.tiers) << k.lowMs << " ms at low, then " << k.nextMs << " ms";
+    EXPECT_EQ(seen, k.tiers) << k.lowMs << " ms at low, then " << k.highMs << " ms"
+                             << (k.gpuTimed ? " of GPU time" : " between frames");
   }
+}
+
+TEST(TierChooser, OneUntimedFrameMakesTheMeasurementAnInterval) {
+  TierChooser c(QualityChoice::Auto, kBudget);
+  Feed(c, TierChooser::kWarmupFrames, 400.0);
+  for (int i = 0; i < TierChooser::kMeasureFrames; ++i) c.AddFrame(16.7, i != 5);
+  EXPECT_EQ(c.Tier(), QualityTier::High) << "16.7 ms between frames says only that low fits";
 }
 
 TEST(TierChooser, WarmUpFramesAndOutliersDoNotDecide) {
@@ -82,7 +95,7 @@ TEST(TierChooser, WarmUpFramesAndOutliersDoNotDecide) {
 
 TEST(TierChooser, LongFramesStepDownOneTierAtATimeAndNeverBackUp) {
   TierChooser c(QualityChoice::Auto, kBudget);
-  Feed(c, 2 * kFirstPick + TierChooser::kWarmupFrames, 10.0);  // low, high, then a warm-up before judging
+  Feed(c, 2 * kFirstPick + TierChooser::kWarmupFrames, 8.0);  // low, high, then a warm-up before judging
   ASSERT_EQ(c.Tier(), QualityTier::High);
   // One long window is not enough (a level loading, a hiccup).
   Feed(c, TierChooser::kWindowFrames, 40.0);
@@ -132,7 +145,7 @@ TEST(TierChooser, ChoosingAutoAgainMeasuresFromLow) {
   c.SetChoice(QualityChoice::Auto);
   EXPECT_EQ(c.Tier(), QualityTier::Low);
   EXPECT_TRUE(c.Measuring());
-  Feed(c, kFirstPick, 10.0);
+  Feed(c, kFirstPick, 8.0);
   EXPECT_EQ(c.Tier(), QualityTier::High);
   Feed(c, kFirstPick, 20.0);
   EXPECT_EQ(c.Tier(), QualityTier::Medium);
