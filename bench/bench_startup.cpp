@@ -122,6 +122,9 @@ const std::string& CacheFolder() {
   return *folder;
 }
 
+// Frames enough for auto quality to measure low and high and keep a tier.
+constexpr int kSettleFrames = 120;
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
@@ -145,8 +148,12 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
                                    "--frames", std::to_string(frames), "--stats", "-"};
   game.insert(game.end(), gameArgs.begin(), gameArgs.end());
   // One launch first fills the baked-picture cache beside the preferences, so each measured
-  // launch reads it, as every start but a program's first does.
-  const Launch warm = RunOnce(game);
+  // launch reads it, as every start but a program's first does. It runs long enough for auto
+  // quality to settle on a tier, which later starts remember.
+  std::vector<std::string> warmUp = game;
+  warmUp[std::find(warmUp.begin(), warmUp.end(), "--frames") - warmUp.begin() + 1] =
+      std::to_string(std::max(frames, kSettleFrames));
+  const Launch warm = RunOnce(warmUp);
   if (!warm.ok) {
     state.SkipWithError(warm.error.c_str());
     return;

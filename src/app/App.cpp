@@ -230,9 +230,11 @@ bool AppRun::SetUp() {
   s.onScreen = s.render.IsInitialized() && s.render.window().NativeWindow() != nullptr;
   // The graphics quality: --quality for this run, else the saved choice (auto when none).
   // Auto measures only frames a player watches; offscreen pictures stay at high.
+  // Auto remembers the tier it settles on beside the kept shader programs.
+  const std::string bakeFolder = BakeCacheFolder(options);
   s.quality.Start(options.quality.empty() ? QualitySetting::Load(prefs)
                                           : QualitySetting::Parse(options.quality).value_or(QualityChoice::Auto),
-                  s.onScreen);
+                  s.onScreen, bakeFolder.empty() ? std::string() : bakeFolder + "/quality.bake");
 
   // Sound: a device only when playing on screen; headless and offscreen runs stay silent.
   // The effects are synthesised and the device opened once the first scene frame is shown

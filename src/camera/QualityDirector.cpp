@@ -8,18 +8,32 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
+#include "platform/render/BakeCache.h"
 #include "platform/render/RenderSystem.h"
 
 QualityDirector::~QualityDirector() {
   if (started_) QualitySetting::SetListener(nullptr);
 }
 
-void QualityDirector::Start(QualityChoice choice, bool measureFrames) {
+void QualityDirector::Start(QualityChoice choice, bool measureFrames, const std::string& memoryPath) {
   started_ = true;
   measure_ = measureFrames;
   chooser_.SetBudget(1000.0 / eng::Application::GetTargetFrameRate());
+  // Only auto on a screen remembers: a fixed choice ignores the file, and so do pictures.
+  eng::RenderSystem* system = eng::RenderSystem::Current();
+  if (measure_ && system && !system->renderer().IsHeadless()) {
+    const eng::Renderer& r = system->renderer();
+    memory_.Open(memoryPath, TierMemory::Key(eng::ProgramIdentity(), r.DriverName(), r.ScreenWidth(), r.ScreenHeight()));
+    if (choice == QualityChoice::Auto) resume_ = memory_.Begin();
+  }
   QualitySetting::SetListener([this](QualityChoice c) {
     chooser_.SetChoice(c);
+    resumed_ = false;
+    if (c == QualityChoice::Auto && resume_) {
+      chooser_.Resume(*resume_);
+      resumed_ = true;
+    }
+    resume_.reset();  // a later choice of auto (in the settings) measures again
     lastCounted_ = 0;
     Apply();
   });
@@ -62,6 +76,7 @@ void QualityDirector::LogTier(eng::QualityTier tier) const {
                   eng::QualityTierName(chooser_.MeasuredTier()));
     line += measured;
   }
+  if (resumed_) line += ", remembered";
   eng::Log::Message(line + (measure_ && chooser_.Measuring() ? ", measuring)" : ")"));
 }
 
@@ -79,8 +94,14 @@ void QualityDirector::OnEndFrame() {
   if (ms < 0.0) return;
   if (any) lastCounted_ = newest.frame;
   const bool measuring = chooser_.Measuring();
+  const eng::QualityTier before = chooser_.Tier();
   if (chooser_.AddFrame(ms, any && newest.gpuFrameTime > 0.0))
     Apply();
   else if (measuring && !chooser_.Measuring())
     LogTier(chooser_.Tier());  // the measured tier is kept: said once, as a change would be
+  // The pick after measuring and every step down are remembered for later runs.
+  if (measuring && !chooser_.Measuring())
+    memory_.Remember(chooser_.Tier(), true);
+  else if (!measuring && chooser_.Tier() != before)
+    memory_.Remember(chooser_.Tier(), false);
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "camera/TierChooser.h"
+#include "camera/TierMemory.h"
 #include "platform/Engine.h"
 #include "settings/QualitySetting.h"
 
@@ -27,11 +30,14 @@ class QualityDirector : public eng::EngineSystem {
   QualityDirector& operator=(const QualityDirector&) = delete;
 
   // measureFrames off: auto stays at high (offscreen pictures, where no one watches the rate).
-  // Measuring, auto starts at low (see TierChooser).
-  void Start(QualityChoice choice, bool measureFrames = true);
+  // Measuring, auto starts at the tier remembered in memoryPath for this build, driver and
+  // drawable size (TierMemory), else at low (see TierChooser); its picks and steps down are
+  // remembered there. An empty path remembers nothing.
+  void Start(QualityChoice choice, bool measureFrames = true, const std::string& memoryPath = {});
   void OnEndFrame() override;
 
   const TierChooser& chooser() const { return chooser_; }
+  const TierMemory& memory() const { return memory_; }
 
   // The time to judge a frame by: gpuFrameTime of the newest timing when it is new and
   // timed, the interval when no timing carries a GPU time; a negative value when the newest
@@ -47,6 +53,9 @@ class QualityDirector : public eng::EngineSystem {
   void LogTier(eng::QualityTier tier) const;
 
   TierChooser chooser_;
+  TierMemory memory_;
+  std::optional<eng::QualityTier> resume_;  // the remembered tier the starting auto takes
+  bool resumed_ = false;                    // auto is at a remembered tier, not a measured one
   bool started_ = false;
   bool measure_ = true;
   uint64_t lastCounted_ = 0;

@@ -25,6 +25,13 @@ void TierChooser::SetChoice(QualityChoice choice) {
   Restart();
 }
 
+void TierChooser::Resume(eng::QualityTier tier) {
+  SetChoice(QualityChoice::Auto);
+  picked_ = true;
+  tier_ = tier;
+  measuredTier_ = tier;
+}
+
 void TierChooser::Restart() {
   skip_ = kWarmupFrames;
   count_ = 0;

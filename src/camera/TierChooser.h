@@ -42,6 +42,9 @@ class TierChooser {
 
   // A new choice: a fixed tier at once, or auto measuring again from low.
   void SetChoice(QualityChoice choice);
+  // Auto at a tier already found to fit (remembered from an earlier run): no first
+  // measurement, no look at better tiers, only the downward steps.
+  void Resume(eng::QualityTier tier);
   void SetBudget(double milliseconds) { budget_ = milliseconds; }
   // One frame's measured time (milliseconds): the GPU's time for it (gpuTimed) or the
   // interval since the last frame. True when the tier changed.

@@ -151,6 +151,27 @@ TEST(TierChooser, ChoosingAutoAgainMeasuresFromLow) {
   EXPECT_EQ(c.Tier(), QualityTier::Medium);
 }
 
+TEST(TierChooser, ARememberedTierIsKeptWithoutMeasuringAndOnlyStepsDown) {
+  for (QualityTier remembered : {QualityTier::Low, QualityTier::Medium, QualityTier::High}) {
+    TierChooser c(QualityChoice::Auto, kBudget);
+    c.Resume(remembered);
+    EXPECT_EQ(c.Tier(), remembered);
+    EXPECT_FALSE(c.Measuring());
+    EXPECT_EQ(c.Choice(), QualityChoice::Auto);
+    // Fast frames never look at a better tier (the warm-up included).
+    EXPECT_EQ(Feed(c, TierChooser::kWarmupFrames + 20 * TierChooser::kWindowFrames, 2.0), 0);
+    EXPECT_EQ(c.Tier(), remembered);
+    // Long ones still step down, one tier after two long windows.
+    Feed(c, 2 * TierChooser::kWindowFrames, 40.0);
+    EXPECT_EQ(c.Tier(), eng::LowerTier(remembered));
+  }
+  TierChooser c(QualityChoice::Auto, kBudget);
+  c.Resume(QualityTier::Medium);
+  c.SetChoice(QualityChoice::Auto);
+  EXPECT_TRUE(c.Measuring()) << "choosing auto again measures from low";
+  EXPECT_EQ(c.Tier(), QualityTier::Low);
+}
+
 TEST(TierChooser, TheBudgetFollowsTheTargetFrameRate) {
   TierChooser c(QualityChoice::Auto, 1000.0 / 30.0);
   Feed(c, kFirstPick, 15.0);

@@ -1,5 +1,5 @@
-// Internal to the render module: files of baked start-up pictures (the font atlas, the
-// painted sprites) kept between runs, keyed by what they were baked from and checked before use.
+// Files kept between runs (the render module's baked start-up pictures and shader programs,
+// the remembered quality tier), keyed by what they were made from and checked before use.
 #pragma once
 
 #include <cstddef>

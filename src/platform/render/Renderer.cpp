@@ -204,6 +204,12 @@ void Renderer::Shutdown() {
 }
 
 bool Renderer::IsHeadless() const { return !state_->gpu; }
+
+std::string Renderer::DriverName() const {
+  if (!state_->gpu) return {};
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
 int Renderer::ScreenWidth() const { return state_->ScreenWidth(); }
 int Renderer::ScreenHeight() const { return state_->ScreenHeight(); }
 

@@ -82,6 +82,8 @@ class Renderer {
   bool Init(const RendererDef& def, Window* window);
   void Shutdown();
   bool IsHeadless() const;
+  // The driver drawing the pictures (its renderer name); empty headless.
+  std::string DriverName() const;
 
   // The size of the final picture in pixels (the window's drawable size).
   int ScreenWidth() const;
