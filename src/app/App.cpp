@@ -95,6 +95,7 @@ eng::RenderSystemDef RenderDef(const CommandLine& options, eng::WindowMode mode)
   def.renderer.width = options.width;
   def.renderer.height = options.height;
   def.renderer.bakeCacheFolder = BakeCacheFolder(options);
+  def.renderer.keepPicture = !options.screenshot.empty();  // read after the last frame is shown
   return def;
 }
 

@@ -79,6 +79,22 @@ RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporar
   return RenderTexture{static_cast<uint32_t>(i + 1), width, height};
 }
 
+RenderTexture Renderer::State::WindowTarget(int width, int height) {
+  size_t i = 0;
+  while (i < targets.size() && targets[i].live) ++i;
+  if (i == targets.size()) targets.emplace_back();
+  TargetRecord& r = targets[i];
+  r = TargetRecord{};  // no storage: framebuffer 0 is the window's
+  r.live = true;
+  r.window = true;
+  r.width = std::max(width, 1);
+  r.height = std::max(height, 1);
+  r.lastUsedFrame = frame;
+  return RenderTexture{static_cast<uint32_t>(i + 1), r.width, r.height};
+}
+
+bool Renderer::State::DirectPicture() const { return gpu && window && !window->IsOffscreen() && !def.keepPicture; }
+
 void Renderer::State::DestroyTarget(uint32_t id) {
   if (id == 0 || id > targets.size()) return;
   TargetRecord& r = targets[id - 1];
@@ -93,9 +109,11 @@ void Renderer::State::EnsureFrameTargets() {
   const int w = std::max(ScreenWidth(), 1), h = std::max(ScreenHeight(), 1);
   const int sw = static_cast<int>(std::ceil(static_cast<float>(w) * widthScale - 1e-3f));
   const int sh = static_cast<int>(std::ceil(static_cast<float>(h) * heightScale - 1e-3f));
-  if (!finalTarget.IsValid() || finalTarget.width != w || finalTarget.height != h) {
+  const bool direct = DirectPicture();
+  const TargetRecord* picture = Target(finalTarget);
+  if (!picture || picture->width != w || picture->height != h || picture->window != direct) {
     DestroyTarget(finalTarget.id);
-    finalTarget = CreateTarget(w, h, false, false);
+    finalTarget = direct ? WindowTarget(w, h) : CreateTarget(w, h, false, false);
   }
   if (!sceneTarget.IsValid() || sceneTarget.width != sw || sceneTarget.height != sh) {
     DestroyTarget(sceneTarget.id);

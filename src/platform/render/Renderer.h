@@ -31,6 +31,10 @@ struct RendererDef {
   // Where the baked font atlas, the sprites and the linked shader programs are kept between
   // runs; "" bakes and compiles them at every start.
   std::string bakeCacheFolder;
+  // The final picture stays readable after it is shown (a screenshot of an on-screen run).
+  // Otherwise a window's picture is drawn straight into the window, without a picture
+  // target of its own and a copy.
+  bool keepPicture = false;
 };
 
 // Where a world label stands. The text's right is the rotation's +X and its up +Y, so it
@@ -168,7 +172,8 @@ class Renderer {
   void CaptureFrameTimings();
   int GetLatestTimings(int count, FrameTiming* out) const;
 
-  // The last rendered picture (with the screen pass). False headless.
+  // The last rendered picture (with the screen pass). False headless. A picture drawn
+  // straight into a window (RendererDef::keepPicture off) reads back only until it is shown.
   bool ReadPixels(PixelImage& out) const;
   bool SaveScreenshotPNG(const std::string& path) const;
 

@@ -323,7 +323,7 @@ void Renderer::Present() {
   State& s = *state_;
   if (!s.gpu || !s.window || s.window->IsOffscreen() || !s.hasPicture) return;
   State::TargetRecord* picture = s.Target(s.finalTarget);
-  if (!picture) return;
+  if (!picture || picture->window) return;  // drawn straight into the window
   s.blitPass.Copy({picture->gpu.texture, picture->width, picture->height, 0, s.window->Width(), s.window->Height()});
 }
 

@@ -39,6 +39,7 @@ struct Renderer::State {
     bool inUse = false;
     int width = 0, height = 0;
     uint64_t lastUsedFrame = 0;
+    bool window = false;  // the window's own framebuffer (no texture to sample)
     gl::ColorTarget gpu;
   };
   // A world label (glyphs laid out at submission) or a world quad, in submission order.
@@ -104,6 +105,10 @@ struct Renderer::State {
   int ScreenHeight() const;
   TargetRecord* Target(RenderTexture t);
   RenderTexture CreateTarget(int width, int height, bool temporary, bool withDepth);
+  // A target that is the window itself (its framebuffer 0).
+  RenderTexture WindowTarget(int width, int height);
+  // Whether the final picture is drawn straight into the window.
+  bool DirectPicture() const;
   void DestroyTarget(uint32_t id);
   // Makes the permanent targets match the screen size and render scale.
   void EnsureFrameTargets();
