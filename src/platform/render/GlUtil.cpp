@@ -173,18 +173,14 @@ uint32_t BuildTextProgram(const std::string& name) {
   return BuildProgram(name, kTextVertex, std::string(kDistanceFieldGlsl) + kRadialFillGlsl + kTextFragmentMain);
 }
 
-bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, int samples) {
-  DestroyColorTarget(t);
-  t.width = width;
-  t.height = height;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  t.samples = samples > 1 ? (samples < maxSamples ? samples : maxSamples) : 0;
-  if (t.samples < 2) t.samples = 0;
+namespace {
 
+// The texture side: the colour texture, its framebuffer and, without multisampling, the
+// depth-stencil buffer beside it.
+bool CreateResolvedSide(ColorTarget& t, bool withDepth) {
   glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -195,26 +191,52 @@ bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, in
   if (withDepth && !t.samples) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void DestroyResolvedSide(ColorTarget& t) {
+  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  if (t.texture) glDeleteTextures(1, &t.texture);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t.framebuffer = t.texture = t.depth = 0;
+}
+
+}  // namespace
+
+bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, int samples, int reserveWidth,
+                       int reserveHeight) {
+  DestroyColorTarget(t);
+  t.width = width;
+  t.height = height;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  t.samples = samples > 1 ? (samples < maxSamples ? samples : maxSamples) : 0;
+  if (t.samples < 2) t.samples = 0;
+
+  bool ok = CreateResolvedSide(t, withDepth);
   if (ok && t.samples) {
+    t.msaaWidth = width > reserveWidth ? width : reserveWidth;
+    t.msaaHeight = height > reserveHeight ? height : reserveHeight;
     glGenFramebuffers(1, &t.msaaFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFramebuffer);
     glGenRenderbuffers(1, &t.msaaColor);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, t.msaaWidth, t.msaaHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
     if (withDepth) {
       glGenRenderbuffers(1, &t.msaaDepth);
       glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8, width, height);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8, t.msaaWidth, t.msaaHeight);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
     }
     ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) {
     Log::Error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " render target");
     DestroyColorTarget(t);
@@ -222,11 +244,22 @@ bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, in
   return ok;
 }
 
+bool ResizeColorTexture(ColorTarget& t, int width, int height) {
+  if (!t.msaaFramebuffer || width > t.msaaWidth || height > t.msaaHeight) return false;
+  if (width == t.width && height == t.height) return true;
+  DestroyResolvedSide(t);
+  t.width = width;
+  t.height = height;
+  if (CreateResolvedSide(t, false)) return true;
+  Log::Error("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " render target");
+  DestroyColorTarget(t);
+  return false;
+}
+
 void DestroyColorTarget(ColorTarget& t) {
-  if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+  DestroyResolvedSide(t);
   if (t.msaaFramebuffer) glDeleteFramebuffers(1, &t.msaaFramebuffer);
-  if (t.texture) glDeleteTextures(1, &t.texture);
-  const GLuint rbs[] = {t.depth, t.msaaColor, t.msaaDepth};
+  const GLuint rbs[] = {t.msaaColor, t.msaaDepth};
   for (GLuint rb : rbs)
     if (rb) glDeleteRenderbuffers(1, &rb);
   t = ColorTarget{};

@@ -62,7 +62,8 @@ Renderer::State::TargetRecord* Renderer::State::Target(RenderTexture t) {
   return r.live ? &r : nullptr;
 }
 
-RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporary, bool withDepth) {
+RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporary, bool withDepth, int reserveWidth,
+                                           int reserveHeight) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   size_t i = 0;
@@ -75,7 +76,9 @@ RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporar
   r.width = width;
   r.height = height;
   r.lastUsedFrame = frame;
-  if (gpu) gl::CreateColorTarget(r.gpu, width, height, withDepth, withDepth ? def.quality.msaaSamples : 0);
+  if (gpu)
+    gl::CreateColorTarget(r.gpu, width, height, withDepth, withDepth ? def.quality.msaaSamples : 0, reserveWidth,
+                          reserveHeight);
   return RenderTexture{static_cast<uint32_t>(i + 1), width, height};
 }
 
@@ -104,11 +107,17 @@ void Renderer::State::DestroyTarget(uint32_t id) {
 
 // Storage follows the quality in force at the frame, so nothing is allocated for a tier that
 // is set and replaced before the first frame (the renderer starts at high's settings).
+// A multisampled scene target is made for the top of the tier's render-scale range, so the
+// steps of dynamic resolution remake only its resolved texture: the multisampled buffers
+// (four times the picture's colour and depth at high) are never made twice over, and a
+// step never waits for their allocation.
 void Renderer::State::EnsureFrameTargets() {
   if (gpu) scenePass.SetShadowMapSize(def.quality.shadowMapSize);
   const int w = std::max(ScreenWidth(), 1), h = std::max(ScreenHeight(), 1);
-  const int sw = static_cast<int>(std::ceil(static_cast<float>(w) * widthScale - 1e-3f));
-  const int sh = static_cast<int>(std::ceil(static_cast<float>(h) * heightScale - 1e-3f));
+  const auto scaled = [](int size, float scale) {
+    return static_cast<int>(std::ceil(static_cast<float>(size) * scale - 1e-3f));
+  };
+  const int sw = scaled(w, widthScale), sh = scaled(h, heightScale);
   const bool direct = DirectPicture();
   const TargetRecord* picture = Target(finalTarget);
   if (!picture || picture->width != w || picture->height != h || picture->window != direct) {
@@ -116,8 +125,19 @@ void Renderer::State::EnsureFrameTargets() {
     finalTarget = direct ? WindowTarget(w, h) : CreateTarget(w, h, false, false);
   }
   if (!sceneTarget.IsValid() || sceneTarget.width != sw || sceneTarget.height != sh) {
-    DestroyTarget(sceneTarget.id);
-    sceneTarget = CreateTarget(sw, sh, false, true);
+    const float top = def.quality.maxRenderScale;
+    const int reserveWidth = scaled(w, std::max(top, widthScale)), reserveHeight = scaled(h, std::max(top, heightScale));
+    // Kept while it fits the new size and is no larger than the top for this screen (a
+    // smaller window makes it again).
+    TargetRecord* scene = Target(sceneTarget);
+    if (scene && gpu && scene->gpu.msaaWidth <= reserveWidth && scene->gpu.msaaHeight <= reserveHeight &&
+        gl::ResizeColorTexture(scene->gpu, sw, sh)) {
+      scene->width = sceneTarget.width = sw;
+      scene->height = sceneTarget.height = sh;
+    } else {
+      DestroyTarget(sceneTarget.id);
+      sceneTarget = CreateTarget(sw, sh, false, true, reserveWidth, reserveHeight);
+    }
   }
 }
 
@@ -403,11 +423,12 @@ float Renderer::HeightScaleFactor() const { return state_->heightScale; }
 
 void Renderer::SetQuality(const RenderQuality& quality) {
   State& s = *state_;
-  const bool samplesChanged = quality.msaaSamples != s.def.quality.msaaSamples;
+  const bool storageChanged = quality.msaaSamples != s.def.quality.msaaSamples ||
+                              quality.maxRenderScale != s.def.quality.maxRenderScale;
   s.def.quality = quality;
   if (!s.gpu) return;
   s.scenePass.SetShadowFilterTaps(quality.shadowFilterTaps);
-  if (samplesChanged && s.sceneTarget.IsValid()) {
+  if (storageChanged && s.sceneTarget.IsValid()) {
     s.DestroyTarget(s.sceneTarget.id);
     s.sceneTarget = RenderTexture{};
   }

@@ -140,5 +140,29 @@ TEST_F(QualityTierPicture, LowerTiersDrawHarderEdgesAndHighComesBackExactly) {
   EXPECT_EQ(PixelsThatDiffer(high, again), 0);
 }
 
+// Dynamic resolution draws into part of the multisampled buffers made for the top of the
+// tier's range: the picture at a step down, and back up, is the one that buffers made for
+// that scale draw, with nothing left over from the larger frame before it.
+TEST_F(QualityTierPicture, RenderScaleStepsDrawWhatTargetsMadeForTheScaleDraw) {
+  const PixelImage full = RenderAt(QualityTier::High);
+  renderer_->ResizeBuffers(0.8f, 0.8f);
+  const PixelImage stepped = RenderAt(QualityTier::High);
+  renderer_->ResizeBuffers(1.f, 1.f);
+  const PixelImage back = RenderAt(QualityTier::High);
+
+  RenderQuality topAtStep = QualityOf(QualityTier::High);
+  topAtStep.maxRenderScale = 0.8f;  // the buffers are made again, at 0.8
+  renderer_->SetQuality(topAtStep);
+  renderer_->ResizeBuffers(0.8f, 0.8f);
+  DrawSelfTestScene(*renderer_, scene_);
+  PixelImage made;
+  ASSERT_TRUE(renderer_->ReadPixels(made));
+  renderer_->ResizeBuffers(1.f, 1.f);
+
+  EXPECT_GT(PixelsThatDiffer(full, stepped), 200);  // the step shows
+  EXPECT_EQ(PixelsThatDiffer(stepped, made), 0);
+  EXPECT_EQ(PixelsThatDiffer(full, back), 0);
+}
+
 }  // namespace
 }  // namespace eng

@@ -30,7 +30,9 @@ uint32_t BuildProgram(const std::string& name, std::string_view vertexSource, st
 uint32_t BuildTextProgram(const std::string& name);
 
 // A colour texture with a framebuffer, optionally with depth and stencil and a multisampled
-// twin that is resolved into the texture.
+// twin that is resolved into the texture. The twin may be larger than the texture: drawing
+// then covers its lower-left width x height, and the texture's size can change within the
+// twin's without the twin being made again (ResizeColorTexture).
 struct ColorTarget {
   uint32_t framebuffer = 0;
   uint32_t texture = 0;
@@ -41,11 +43,19 @@ struct ColorTarget {
   int width = 0;
   int height = 0;
   int samples = 0;
+  int msaaWidth = 0;   // the multisampled twin's size (0 without one)
+  int msaaHeight = 0;
   // The framebuffer to draw into: the multisampled one if there is one.
   uint32_t DrawFramebuffer() const { return msaaFramebuffer ? msaaFramebuffer : framebuffer; }
 };
 
-bool CreateColorTarget(ColorTarget& target, int width, int height, bool withDepth, int samples);
+// With samples > 1 the multisampled buffers are at least reserveWidth x reserveHeight.
+bool CreateColorTarget(ColorTarget& target, int width, int height, bool withDepth, int samples,
+                       int reserveWidth = 0, int reserveHeight = 0);
+// Gives a multisampled target's texture a new size that fits in its multisampled buffers,
+// which stay as they are. False (and the target unchanged) where it does not fit or there
+// are none.
+bool ResizeColorTexture(ColorTarget& target, int width, int height);
 void DestroyColorTarget(ColorTarget& target);
 // Copies the multisampled picture into the texture (no-op without one).
 void ResolveColorTarget(const ColorTarget& target);

@@ -104,7 +104,10 @@ struct Renderer::State {
   int ScreenWidth() const;
   int ScreenHeight() const;
   TargetRecord* Target(RenderTexture t);
-  RenderTexture CreateTarget(int width, int height, bool temporary, bool withDepth);
+  // With depth, the target is multisampled as the quality asks, its multisampled buffers at
+  // least reserveWidth x reserveHeight.
+  RenderTexture CreateTarget(int width, int height, bool temporary, bool withDepth, int reserveWidth = 0,
+                             int reserveHeight = 0);
   // A target that is the window itself (its framebuffer 0).
   RenderTexture WindowTarget(int width, int height);
   // Whether the final picture is drawn straight into the window.
