@@ -1,6 +1,7 @@
 // Shader compilation and framebuffer targets.
 #include "platform/render/internal/GlUtil.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/render/internal/GlApi.h"
@@ -199,6 +200,27 @@ bool CreateResolvedSide(ColorTarget& t, bool withDepth) {
   return ok;
 }
 
+// The most samples at or under `wanted` that the driver stores as asked: a driver may round a
+// count it lacks up (a software rasteriser stores 4 for 2), which would give a tier that asks
+// for fewer samples the cost of more. 0 where it has none in range.
+int SamplesAtMost(int wanted) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  GLuint probe = 0;
+  glGenRenderbuffers(1, &probe);
+  glBindRenderbuffer(GL_RENDERBUFFER, probe);
+  int found = 0;
+  for (int samples = std::min(wanted, static_cast<int>(most)); samples >= 2 && !found; --samples) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, 1, 1);
+    GLint stored = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &stored);
+    if (stored >= 2 && stored <= wanted) found = stored;
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glDeleteRenderbuffers(1, &probe);
+  return found;
+}
+
 void DestroyResolvedSide(ColorTarget& t) {
   if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
   if (t.texture) glDeleteTextures(1, &t.texture);
@@ -213,10 +235,7 @@ bool CreateColorTarget(ColorTarget& t, int width, int height, bool withDepth, in
   DestroyColorTarget(t);
   t.width = width;
   t.height = height;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  t.samples = samples > 1 ? (samples < maxSamples ? samples : maxSamples) : 0;
-  if (t.samples < 2) t.samples = 0;
+  t.samples = samples > 1 ? SamplesAtMost(samples) : 0;
 
   bool ok = CreateResolvedSide(t, withDepth);
   if (ok && t.samples) {

@@ -11,7 +11,7 @@ enum class QualityTier { Low = 0, Medium = 1, High = 2 };
 // One tier's settings. The defaults are the high tier.
 struct RenderQuality {
   QualityTier tier = QualityTier::High;
-  int msaaSamples = 4;          // anti-aliasing samples of the 3D pass (0: none)
+  int msaaSamples = 4;          // anti-aliasing samples of the 3D pass (0: none); at most, where the driver lacks the count
   int shadowMapSize = 2048;     // side of the square shadow map in texels
   int shadowFilterTaps = 3;     // shadow filter: 3 wide, 2 narrow (four comparisons each), 1 one hardware compare
   bool imageBlur = true;        // whether the camera's blur effect may run

@@ -131,7 +131,8 @@ TEST_F(QualityTierPicture, LowerTiersDrawHarderEdgesAndHighComesBackExactly) {
   const PixelImage high = RenderAt(QualityTier::High);
   const PixelImage medium = RenderAt(QualityTier::Medium);
   const PixelImage low = RenderAt(QualityTier::Low);
-  // Fewer anti-aliasing samples leave more abrupt steps along the models' outlines.
+  // Fewer anti-aliasing samples (medium has none on a driver without 2x) and a narrower
+  // shadow filter leave more abrupt steps along the outlines.
   EXPECT_LT(HardSteps(high, 60), HardSteps(medium, 60));
   EXPECT_LT(HardSteps(medium, 60), HardSteps(low, 60));
   EXPECT_GT(PixelsThatDiffer(high, low), 200);
