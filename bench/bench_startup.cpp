@@ -1,6 +1,7 @@
 // Launch to the first frame on screen (the game's start-up colour), launch to the first frame
-// that drew the scene, and peak memory: the game against a bare window that only clears, both
-// launched by this program in the same run. Needs a display, e.g.
+// that drew the scene, and peak memory: the game against a bare window that only clears (and,
+// for memory, the same window drawing one textured triangle), all launched by this program in
+// the same run. Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/<dir>/bench_startup
 #include <benchmark/benchmark.h>
 
@@ -132,8 +133,9 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
 }
 
-// Each iteration launches the bare window and then the game for `frames` frames (on the
-// wall clock, as a player sees them), alternately, so both meet the same machine load. The
+// Each iteration launches the bare window, the bare window drawing a triangle and then the
+// game for `frames` frames (on the wall clock, as a player sees them), in turn, so all meet
+// the same machine load. The
 // counters are medians over the iterations, the ratios against the bare window's first frame;
 // the iteration time is the game's first frame.
 void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::string>& gameArgs, int frames) {
@@ -144,6 +146,10 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
   }
   std::vector<std::string> bare = {Program("BARE_WINDOW_BINARY", BARE_WINDOW_BINARY), "--frames",
                                    std::to_string(frames)};
+  // The bare window drawing one textured triangle through an offscreen target: what the
+  // driver holds once it shades anything, the floor under any 3D picture.
+  std::vector<std::string> drawn = bare;
+  drawn.push_back("--draw");
   std::vector<std::string> game = {Program("RESTAURANT_BINARY", RESTAURANT_BINARY), "--fresh", "--prefs", CacheFolder() + "/prefs.json",
                                    "--frames", std::to_string(frames), "--stats", "-"};
   game.insert(game.end(), gameArgs.begin(), gameArgs.end());
@@ -158,14 +164,16 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
     state.SkipWithError(warm.error.c_str());
     return;
   }
-  std::vector<double> bareMs, gameMs, sceneMs, bareMb, gameMb;
+  std::vector<double> bareMs, gameMs, sceneMs, bareMb, gameMb, drawnMb;
   for (auto _ : state) {
     const Launch b = RunOnce(bare);
+    const Launch d = RunOnce(drawn);
     const Launch g = RunOnce(game);
-    if (!b.ok || !g.ok) {
-      state.SkipWithError((b.ok ? g.error : b.error).c_str());
+    if (!b.ok || !d.ok || !g.ok) {
+      state.SkipWithError((!b.ok ? b.error : !d.ok ? d.error : g.error).c_str());
       return;
     }
+    drawnMb.push_back(d.peakRssMb);
     bareMs.push_back(b.firstFrameMs);
     gameMs.push_back(g.firstFrameMs);
     sceneMs.push_back(g.firstSceneFrameMs);
@@ -183,6 +191,7 @@ void LaunchAgainstBareWindow(benchmark::State& state, const std::vector<std::str
   state.counters["peak_rss_mb"] = gmb;
   state.counters["bare_peak_rss_mb"] = bmb;
   state.counters["peak_rss_ratio"] = bmb > 0.0 ? gmb / bmb : 0.0;
+  state.counters["drawn_peak_rss_mb"] = Median(drawnMb);
 }
 
 // The menu's first frames: launch to the first picture on screen (the start-up colour) and to
