@@ -562,11 +562,9 @@ void GlScenePass::Render(const SceneInput& input, const gl::ColorTarget& target,
   glStencilMask(0xFF);
   glClearStencil(0);
   // A multisampled twin may be larger than the picture (dynamic resolution draws into part
-  // of it): only that part is cleared.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, target.width, target.height);
+  // of it); it is cleared whole all the same, since a clear of a whole buffer is the driver's
+  // fast path and a scissored one may draw a rectangle.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
 
   // The camera keeps +X on the right of the picture, which mirrors the view: front faces
   // wind clockwise on screen.
