@@ -114,12 +114,17 @@ async function tapThrough(page, cdp) {
 // from it in the direction from the avatar to the place on the screen, the further the
 // farther the place is on the floor, and rests on the centre within `stop` metres of it.
 // Slow frames move the avatar far between two looks, so it slows down well before it arrives.
-// `during` sees every state on the way. Returns the state that ended the walk.
+// A straight line can end against a table: when the avatar has moved less than a quarter metre
+// in two seconds of leaning, the finger leans square to the way for a second, to one side and
+// then the other in turn, and goes on. `during` sees every state on the way. Returns the state
+// that ended the walk.
 const stick = { x: 195, y: 640, reach: 60 };
 async function walk(page, cdp, what, where, done, seconds, { stop = 0.3, during = null } = {}) {
   const size = page.viewportSize();
   const until = Date.now() + seconds * 1000;
   let seen = -1;
+  let anchor = null;  // where the avatar was when the current stretch of leaning began
+  let detourUntil = 0, side = 1;
   await touch(cdp, 'touchStart', stick.x, stick.y);
   try {
     for (;;) {
@@ -148,6 +153,20 @@ async function walk(page, cdp, what, where, done, seconds, { stop = 0.3, during 
         const d = Math.hypot(dx, dy);
         const lean = metres < stop || d === 0 ? 0 : stick.reach * Math.min(1, Math.max(0.2, metres / 4));
         if (d > 0) { dx = (dx / d) * lean; dy = (dy / d) * lean; }
+        const now = Date.now();
+        if (lean === 0 || now < detourUntil) {
+          anchor = null;
+        } else if (!anchor) {
+          anchor = { x: s.avatar[0], z: s.avatar[2], at: now };
+        } else if (now - anchor.at > 2000) {
+          if (Math.hypot(s.avatar[0] - anchor.x, s.avatar[2] - anchor.z) < 0.25) {
+            detourUntil = now + 1000;
+            side = -side;
+            if (process.env.SMOKE_TRACE) console.log(`  ${what}: no headway, a detour to the side ${side}`);
+          }
+          anchor = null;
+        }
+        if (now < detourUntil) [dx, dy] = [-dy * side, dx * side];
       }
       if (process.env.SMOKE_TRACE)
         console.log(`  ${what}: frame ${s.frames} money ${s.money} avatar ${JSON.stringify(s.avatar)} place ${JSON.stringify(place)} finger ${dx.toFixed(0)},${dy.toFixed(0)}`);
