@@ -95,12 +95,14 @@ void QualityDirector::OnEndFrame() {
   if (any) lastCounted_ = newest.frame;
   const bool measuring = chooser_.Measuring();
   const eng::QualityTier before = chooser_.Tier();
-  if (chooser_.AddFrame(ms, any && newest.gpuFrameTime > 0.0))
+  const bool changed = chooser_.AddFrame(ms, any && newest.gpuFrameTime > 0.0);
+  const bool picked = measuring && !chooser_.Measuring();
+  if (changed)
     Apply();
-  else if (measuring && !chooser_.Measuring())
+  else if (picked)
     LogTier(chooser_.Tier());  // the measured tier is kept: said once, as a change would be
   // The pick after measuring and every step down are remembered for later runs.
-  if (measuring && !chooser_.Measuring())
+  if (picked)
     memory_.Remember(chooser_.Tier(), true);
   else if (!measuring && chooser_.Tier() != before)
     memory_.Remember(chooser_.Tier(), false);

@@ -476,35 +476,34 @@ void GlScenePass::BuildBatches(const SceneInput& input, const glm::mat4& viewPro
   }
   auto blended = [&](uint32_t i) { return draws[i].color.a < 0.999f; };
   auto foreground = [&](uint32_t i) { return (draws[i].flags & kDrawForeground) != 0; };
+  // A run of the models `include` takes, ordered by `before` on the depths `depthOf` gives.
+  depth_.resize(count);
+  auto sortedRun = [&](Range& range, auto&& include, auto&& depthOf, auto&& before) {
+    order_.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+      if (viewSlot_[i] == kCulled || !include(i)) continue;
+      order_.push_back(i);
+      depth_[i] = depthOf(i);
+    }
+    std::sort(order_.begin(), order_.end(), before);
+    range.first = static_cast<uint32_t>(indices_.size());
+    range.count = 0;
+    for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], range, towardCamera);
+  };
   // Opaque models near to far by their farthest point, so the rasteriser's early depth test
   // skips the pixels of the floor and the walls that nearer models cover; in steps of a
   // world unit, within which submission order stands, so that touching surfaces (a pot's
-  // contents level with its rim) keep the one drawn last on top.
-  order_.clear();
-  depth_.resize(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (viewSlot_[i] == kCulled || blended(i) || foreground(i)) continue;
-    order_.push_back(i);
-    depth_[i] = std::floor(farDepth_[i]);
-  }
-  // Ties by submission order, as a stable sort would keep them (without its scratch buffer).
-  std::sort(order_.begin(), order_.end(),
-            [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b] || (depth_[a] == depth_[b] && a < b); });
-  opaque_.first = static_cast<uint32_t>(indices_.size());
-  opaque_.count = 0;
-  for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], opaque_, towardCamera);
+  // contents level with its rim) keep the one drawn last on top. Ties by submission order,
+  // as a stable sort would keep them (without its scratch buffer).
+  sortedRun(
+      opaque_, [&](uint32_t i) { return !blended(i) && !foreground(i); },
+      [&](uint32_t i) { return std::floor(farDepth_[i]); },
+      [&](uint32_t a, uint32_t b) { return depth_[a] < depth_[b] || (depth_[a] == depth_[b] && a < b); });
   run(foreground_, towardCamera, [&](uint32_t i) { return !blended(i) && foreground(i) ? viewSlot_[i] : kCulled; });
-  order_.clear();
-  depth_.resize(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (viewSlot_[i] == kCulled || !blended(i)) continue;
-    order_.push_back(i);
-    depth_[i] = glm::dot(glm::vec3(draws[i].model[3]) - eye, forward);
-  }
-  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
-  blended_.first = static_cast<uint32_t>(indices_.size());
-  blended_.count = 0;
-  for (uint32_t i : order_) AppendModel(draws[i], viewSlot_[i], blended_, towardCamera);
+  // Translucent models far to near by their origin.
+  sortedRun(
+      blended_, blended, [&](uint32_t i) { return glm::dot(glm::vec3(draws[i].model[3]) - eye, forward); },
+      [&](uint32_t a, uint32_t b) { return depth_[a] > depth_[b]; });
 
   glBindBuffer(GL_ARRAY_BUFFER, modelVertexBuffer_);
   const size_t vertexBytes = vertices_.size() * sizeof(MergedVertex);

@@ -62,38 +62,36 @@ Renderer::State::TargetRecord* Renderer::State::Target(RenderTexture t) {
   return r.live ? &r : nullptr;
 }
 
-RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporary, bool withDepth, int reserveWidth,
-                                           int reserveHeight) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+Renderer::State::TargetRecord& Renderer::State::NewTarget(int width, int height, uint32_t& id) {
   size_t i = 0;
   while (i < targets.size() && targets[i].live) ++i;
   if (i == targets.size()) targets.emplace_back();
   TargetRecord& r = targets[i];
   r = TargetRecord{};
   r.live = true;
-  r.temporary = temporary;
-  r.width = width;
-  r.height = height;
-  r.lastUsedFrame = frame;
-  if (gpu)
-    gl::CreateColorTarget(r.gpu, width, height, withDepth, withDepth ? def.quality.msaaSamples : 0, reserveWidth,
-                          reserveHeight);
-  return RenderTexture{static_cast<uint32_t>(i + 1), width, height};
-}
-
-RenderTexture Renderer::State::WindowTarget(int width, int height) {
-  size_t i = 0;
-  while (i < targets.size() && targets[i].live) ++i;
-  if (i == targets.size()) targets.emplace_back();
-  TargetRecord& r = targets[i];
-  r = TargetRecord{};  // no storage: framebuffer 0 is the window's
-  r.live = true;
-  r.window = true;
   r.width = std::max(width, 1);
   r.height = std::max(height, 1);
   r.lastUsedFrame = frame;
-  return RenderTexture{static_cast<uint32_t>(i + 1), r.width, r.height};
+  id = static_cast<uint32_t>(i + 1);
+  return r;
+}
+
+RenderTexture Renderer::State::CreateTarget(int width, int height, bool temporary, bool withDepth, int reserveWidth,
+                                           int reserveHeight) {
+  uint32_t id = 0;
+  TargetRecord& r = NewTarget(width, height, id);
+  r.temporary = temporary;
+  if (gpu)
+    gl::CreateColorTarget(r.gpu, r.width, r.height, withDepth, withDepth ? def.quality.msaaSamples : 0, reserveWidth,
+                          reserveHeight);
+  return RenderTexture{id, r.width, r.height};
+}
+
+RenderTexture Renderer::State::WindowTarget(int width, int height) {
+  uint32_t id = 0;
+  TargetRecord& r = NewTarget(width, height, id);
+  r.window = true;  // no storage: framebuffer 0 is the window's
+  return RenderTexture{id, r.width, r.height};
 }
 
 bool Renderer::State::DirectPicture() const { return gpu && window && !window->IsOffscreen() && !def.keepPicture; }

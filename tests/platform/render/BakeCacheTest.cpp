@@ -1,14 +1,13 @@
 // Baked-picture cache files: a file written for a key reads back exactly, and a missing,
 // stale or broken one is never taken for a hit.
 #include "platform/render/BakeCache.h"
+#include "../../ScratchFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +17,7 @@ namespace {
 class BakeCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("restaurant-bake-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = ScratchFolder("restaurant-bake");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path() const { return (dir_ / "sub" / "art.bake").string(); }

@@ -6,11 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/render/BakeCache.h"
+#include "../../ScratchFolder.h"
 
 namespace eng {
 namespace {
@@ -50,10 +49,7 @@ class FontCacheTest : public ::testing::Test {
   void SetUp() override {
     if (!loaded_) GTEST_SKIP() << "DejaVu fonts are not installed";
     if (ProgramIdentity() == 0) GTEST_SKIP() << "no program identity here: nothing is cached";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("restaurant-fonts-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = ScratchFolder("restaurant-fonts");
   }
   void TearDown() override {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/render/BakeCache.h"
@@ -17,6 +15,7 @@
 #include "platform/render/internal/GlApi.h"
 #include "platform/render/SelfTestScene.h"
 #include "OffscreenSuite.h"
+#include "../../ScratchFolder.h"
 
 namespace eng {
 namespace {
@@ -34,10 +33,7 @@ class ProgramCacheTest : public OffscreenSuite {
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     if (formats <= 0) GTEST_SKIP() << "this driver keeps no program binaries";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("restaurant-programs-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = ScratchFolder("restaurant-programs");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

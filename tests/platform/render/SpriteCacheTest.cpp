@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/render/SpriteArt.h"
+#include "../../ScratchFolder.h"
 
 namespace eng {
 namespace {
@@ -20,10 +19,7 @@ class SpriteCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (ProgramIdentity() == 0) GTEST_SKIP() << "no program identity here: nothing is cached";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("restaurant-sprites-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = ScratchFolder("restaurant-sprites");
   }
   void TearDown() override {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);

@@ -104,6 +104,8 @@ struct Renderer::State {
   int ScreenWidth() const;
   int ScreenHeight() const;
   TargetRecord* Target(RenderTexture t);
+  // A live record in the first free slot (its id in `id`), sized at least 1 x 1, no storage.
+  TargetRecord& NewTarget(int width, int height, uint32_t& id);
   // With depth, the target is multisampled as the quality asks, its multisampled buffers at
   // least reserveWidth x reserveHeight.
   RenderTexture CreateTarget(int width, int height, bool temporary, bool withDepth, int reserveWidth = 0,
